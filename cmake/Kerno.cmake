@@ -1,0 +1,24 @@
+# kerno_library(NAME SOURCES... [DEPS libs...]): one static library per subsystem folder.
+function(kerno_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# kerno_test(NAME SOURCES... [DEPS libs...]): one GoogleTest executable, its cases registered with ctest.
+# Tests run with the repository root as working folder so they find assets/.
+function(kerno_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# kerno_bench(NAME SOURCES... [DEPS libs...]): one Google Benchmark program.
+function(kerno_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

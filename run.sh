@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# ./run.sh        install what is missing, build (release) and start kerno
+# ./run.sh test   install, build the tests with ASan+UBSan and run them
+# ./run.sh bench  install, build (release) and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+tools/bootstrap.sh
+
+configure() { # build-dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+case "${1:-}" in
+  test)
+    configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_SANITIZE=ON -DKERNO_BENCH=OFF
+    cmake --build build-test -j "$jobs"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build-test --output-on-failure -j "$jobs"
+    ;;
+  bench)
+    configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF
+    cmake --build build -j "$jobs"
+    for b in build/bench/*; do [ -x "$b" ] && [ -f "$b" ] && "$b"; done
+    ;;
+  "")
+    configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build -j "$jobs"
+    if [ -x build/app/kerno ]; then
+      if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        exec build/app/kerno
+      fi
+      echo "run.sh: no display; playing a demo game headless"
+      exec build/app/kerno --headless --single tarneeb --autoplay
+    elif [ -x build/tools/kerno-sim ]; then
+      echo "run.sh: the kerno client is not built yet; running kerno-sim instead"
+      exec build/tools/kerno-sim --game tarneeb --games 10 --seed 7
+    else
+      echo "run.sh: no program is built yet (the client and kerno-sim come later); the libraries built fine"
+    fi
+    ;;
+  *)
+    echo "usage: ./run.sh [test|bench]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kerno needs to build, run and test; only what is missing.
+set -euo pipefail
+
+packages=(
+  # build, tests, benchmarks
+  cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  # records, scene files, Unicode, Arabic shaping
+  nlohmann-json3-dev libicu-dev libfribidi-dev
+  # window, input, rendering, audio, fonts, images
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  fonts-dejavu-core libfontconfig-dev libpng-dev
+  # network, HTTP, passwords, storage, command lines
+  libboost-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
+  # tests of windows and pictures
+  xvfb imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "bootstrap: installing ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
