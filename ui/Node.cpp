@@ -1,0 +1,301 @@
+#include "ui/Node.h"
+
+#include "base/Log.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/ScrollView.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/Toggle.h"
+
+#include <algorithm>
+
+namespace kerno {
+
+namespace {
+
+int walkDepth = 0;
+std::vector<std::function<void()>> pending;
+
+template <class T> std::unique_ptr<T> CopyPart(const std::unique_ptr<T>& p) {
+    return p ? std::make_unique<T>(*p) : nullptr;
+}
+
+} // namespace
+
+TreeWalk::TreeWalk() {
+    ++walkDepth;
+}
+
+TreeWalk::~TreeWalk() {
+    if (--walkDepth > 0) return;
+    // Changes queued by these changes run at once: the walk is over.
+    auto changes = std::move(pending);
+    pending.clear();
+    for (auto& change : changes) change();
+}
+
+bool TreeWalk::Walking() {
+    return walkDepth > 0;
+}
+
+void TreeWalk::Defer(std::function<void()> change) {
+    if (walkDepth > 0)
+        pending.push_back(std::move(change));
+    else
+        change();
+}
+
+Node::Node(std::string n) : name(std::move(n)), life(std::make_shared<Node*>(this)) {}
+
+Node::~Node() {
+    *life = nullptr;
+}
+
+void Node::Insert(std::unique_ptr<Node> child, int index) {
+    child->parent = this;
+    int n = static_cast<int>(children.size());
+    if (index < 0 || index > n) index = n;
+    children.insert(children.begin() + index, std::move(child));
+}
+
+std::unique_ptr<Node> Node::Detach() {
+    if (!parent) return nullptr;
+    auto& siblings = parent->children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+    if (it == siblings.end()) return nullptr;
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent = nullptr;
+    return self;
+}
+
+Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
+    if (!child) return nullptr;
+    Node* raw = child.get();
+    raw->parent = this;
+    if (!TreeWalk::Walking()) {
+        Insert(std::move(child), index);
+        return raw;
+    }
+    auto holder = std::make_shared<std::unique_ptr<Node>>(std::move(child));
+    TreeWalk::Defer([target = Ref(), holder, index] {
+        if (Node* p = target.get(); p && !p->destroyed) p->Insert(std::move(*holder), index);
+    });
+    return raw;
+}
+
+Node* Node::CreateChild(std::string childName) {
+    return AddChild(std::make_unique<Node>(std::move(childName)));
+}
+
+void Node::Destroy() {
+    if (!parent) {
+        Log::w("Destroy: " + GetObjectPath() + " has no parent", 5);
+        return;
+    }
+    destroyed = true;
+    TreeWalk::Defer([self = Ref()] {
+        if (Node* n = self.get()) n->Detach();
+    });
+}
+
+void Node::SetParent(Node* newParent, bool keepWorld, int index) {
+    if (!newParent || newParent == parent) {
+        if (newParent && index >= 0) SetSiblingIndex(index);
+        return;
+    }
+    for (Node* p = newParent; p; p = p->parent)
+        if (p == this) {
+            Log::w("SetParent: " + GetObjectPath() + " cannot go under its own child", 5);
+            return;
+        }
+    TreeWalk::Defer([self = Ref(), target = newParent->Ref(), keepWorld, index] {
+        Node* n = self.get();
+        Node* p = target.get();
+        if (!n || !p || n->destroyed) return;
+        Vec3 world = n->WorldPosition();
+        float worldRotation = n->WorldRotation();
+        std::unique_ptr<Node> owned = n->Detach();
+        if (!owned) return;
+        p->Insert(std::move(owned), index);
+        if (keepWorld) {
+            n->SetWorldPosition(world);
+            n->rotation = worldRotation - p->WorldRotation();
+        }
+    });
+}
+
+int Node::SiblingIndex() const {
+    if (!parent) return 0;
+    auto& s = parent->children;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+    TreeWalk::Defer([self = Ref(), index] {
+        Node* n = self.get();
+        if (!n || !n->parent) return;
+        Node* p = n->parent;
+        if (auto owned = n->Detach()) p->Insert(std::move(owned), index);
+    });
+}
+
+Node* Node::Child(std::string_view childName) const {
+    for (auto& c : children)
+        if (c->name == childName) return c.get();
+    return nullptr;
+}
+
+Node* Node::Root() {
+    Node* n = this;
+    while (n->parent) n = n->parent;
+    return n;
+}
+
+Scene* Node::GetScene() {
+    return Root()->scene;
+}
+
+Node* Node::find_or_null(std::string_view path) const {
+    const Node* n = this;
+    while (!path.empty() && n) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (!part.empty()) n = n->Child(part);
+    }
+    return const_cast<Node*>(n);
+}
+
+Node* Node::FindObjectInChildren(std::string_view path) const {
+    Node* found = find_or_null(path);
+    if (!found)
+        Log::w("FindObjectInChildren not found: " + GetObjectPath() + "/" + std::string(path) + " (in " +
+                   name + ")",
+               5);
+    return found;
+}
+
+Node* Node::FindRecursiveOrNull(std::string_view childName) const {
+    if (name == childName) return const_cast<Node*>(this);
+    for (auto& c : children)
+        if (Node* f = c->FindRecursiveOrNull(childName)) return f;
+    return nullptr;
+}
+
+Node* Node::FindObjectRecursively(std::string_view childName) const {
+    Node* found = FindRecursiveOrNull(childName);
+    if (!found) Log::w("FindObject not found: " + std::string(childName), 5);
+    return found;
+}
+
+std::string Node::GetObjectPath() const {
+    std::string path;
+    for (const Node* n = this; n; n = n->parent) path = "/" + n->name + path;
+    return path;
+}
+
+std::unique_ptr<Node> Node::Clone() const {
+    auto c = std::make_unique<Node>(name);
+    c->active = active;
+    c->position = position;
+    c->scale = scale;
+    c->rotation = rotation;
+    c->mirror = mirror;
+    c->size = size;
+    c->anchor = anchor;
+    c->pivot = pivot;
+    c->color = color;
+    c->opacity = opacity;
+    c->blocksPointer = blocksPointer;
+    c->clipChildren = clipChildren;
+    c->image = CopyPart(image);
+    c->text = CopyPart(text);
+    c->button = CopyPart(button);
+    if (c->button) c->button->hovered = c->button->pressed = false;
+    c->toggle = CopyPart(toggle);
+    c->toggleGroup = CopyPart(toggleGroup);
+    c->slider = CopyPart(slider);
+    c->inputField = CopyPart(inputField);
+    if (c->inputField) c->inputField->focused = false;
+    c->scrollView = CopyPart(scrollView);
+    c->onPointerDown = onPointerDown;
+    c->onDrag = onDrag;
+    c->onPointerUp = onPointerUp;
+    c->onPointerEnter = onPointerEnter;
+    c->onPointerLeave = onPointerLeave;
+    for (auto& b : behaviours)
+        if (auto copy = b->Clone()) {
+            copy->node = c.get();
+            copy->started = false;
+            c->behaviours.push_back(std::move(copy));
+        }
+    for (auto& child : children)
+        if (!child->destroyed) c->Insert(child->Clone(), -1);
+    return c;
+}
+
+bool Node::IsActiveInTree() const {
+    for (const Node* n = this; n; n = n->parent)
+        if (!n->active || n->destroyed) return false;
+    return true;
+}
+
+float Node::WorldOpacity() const {
+    float o = 1;
+    for (const Node* n = this; n; n = n->parent) o *= n->opacity;
+    return o;
+}
+
+Rect Node::LocalRect() const {
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Affine Node::LocalToParent() const {
+    Vec2 at{position.x, position.y};
+    if (parent) {
+        Rect pr = parent->LocalRect();
+        at.x += pr.x + anchor.x * pr.w;
+        at.y += pr.y + anchor.y * pr.h;
+    }
+    return Affine::Translate(at.x, at.y) * Affine::Rotate(rotation) *
+           Affine::Scale(mirror ? -scale.x : scale.x, scale.y);
+}
+
+Affine Node::LocalToWorld() const {
+    Affine m = LocalToParent();
+    for (const Node* p = parent; p; p = p->parent) m = p->LocalToParent() * m;
+    return m;
+}
+
+Vec3 Node::WorldPosition() const {
+    Vec2 p = LocalToWorld().Apply({0, 0});
+    float z = 0;
+    for (const Node* n = this; n; n = n->parent) z += n->position.z;
+    return {p.x, p.y, z};
+}
+
+void Node::SetWorldPosition(Vec3 p) {
+    if (!parent) {
+        position = p;
+        return;
+    }
+    Vec3 here = WorldPosition();
+    Vec2 local = parent->LocalToWorld().Inverse().Apply({p.x, p.y});
+    Vec2 now = parent->LocalToWorld().Inverse().Apply({here.x, here.y});
+    position.x += local.x - now.x;
+    position.y += local.y - now.y;
+    position.z += p.z - here.z;
+}
+
+float Node::WorldRotation() const {
+    float r = 0;
+    for (const Node* n = this; n; n = n->parent) r += n->rotation;
+    return r;
+}
+
+} // namespace kerno

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "ui/Behaviour.h"
+#include "ui/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kerno {
+
+class Button;
+class Image;
+class InputField;
+class Node;
+class Scene;
+class ScrollView;
+class Slider;
+class Text;
+class Toggle;
+class ToggleGroup;
+
+// A pointer event as a node sees it.
+struct PointerEvent {
+    Vec2 screen;        // view pixels, origin top left, y down
+    Vec2 local;         // in the node's own frame: origin at its pivot, y up
+    Vec2 delta;         // screen movement since the previous event (drags)
+    Vec2 pressScreen;   // where the press began
+    int pressCount = 1; // 2 for the second press on the same node within the double-press time
+    double time = 0;    // scene clock
+};
+
+// A reference that turns null when its node is destroyed (tweens and sequences hold these).
+class NodeRef {
+public:
+    NodeRef() = default;
+    explicit NodeRef(std::shared_ptr<Node*> p) : life(std::move(p)) {}
+    Node* get() const { return life ? *life : nullptr; }
+    Node* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    std::shared_ptr<Node*> life;
+};
+
+// One element of a scene tree. Local frame: origin at the node's pivot, y up, one unit = one design
+// pixel. A node's position is its pivot's offset from its anchor point in the parent's rectangle.
+// Children are drawn in order after their parent (later siblings on top) and are hit first in reverse.
+class Node {
+public:
+    std::string name;
+    bool active = true;
+    Vec3 position; // local; z is kept for callers (depth), not used for drawing
+    Vec2 scale{1, 1};
+    float rotation = 0;  // degrees, counter-clockwise
+    bool mirror = false; // flipped left-right (children too)
+    Vec2 size{100, 100};
+    Vec2 anchor{0.5f, 0.5f};    // point of the parent's rectangle the position is measured from
+    Vec2 pivot{0.5f, 0.5f};     // point of the own rectangle placed at the position
+    Color color;                // tint of the own image or text (not inherited)
+    float opacity = 1;          // multiplied down the tree
+    bool blocksPointer = false; // catches pointer events even without handlers (modal backgrounds)
+    bool clipChildren = false;  // children drawn only inside the own rectangle (scroll views do this)
+
+    // Optional parts.
+    std::unique_ptr<Image> image;
+    std::unique_ptr<Text> text;
+    std::unique_ptr<Button> button;
+    std::unique_ptr<Toggle> toggle;
+    std::unique_ptr<ToggleGroup> toggleGroup;
+    std::unique_ptr<Slider> slider;
+    std::unique_ptr<InputField> inputField;
+    std::unique_ptr<ScrollView> scrollView;
+    std::vector<std::unique_ptr<Behaviour>> behaviours;
+
+    // Pointer handlers; a node with any of them is hit by the pointer.
+    std::function<void(const PointerEvent&)> onPointerDown, onDrag, onPointerUp, onPointerEnter,
+        onPointerLeave;
+
+    explicit Node(std::string name = {});
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // Tree. While the tree is being walked (update, input, drawing) these changes wait until the walk
+    // ends; the node returned by AddChild is usable at once.
+    Node* AddChild(std::unique_ptr<Node> child, int index = -1);
+    Node* CreateChild(std::string childName);
+    // Removes the node from its parent and frees it with its subtree (tweens bound to them die).
+    void Destroy();
+    // Moves the node under another parent; with keepWorld it stays where it is on screen.
+    void SetParent(Node* newParent, bool keepWorld = false, int index = -1);
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
+    int SiblingIndex() const;
+    Node* Parent() const { return parent; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
+    Node* Child(std::string_view childName) const; // direct child by name, quiet
+    Node* Root();
+    Scene* GetScene();
+    bool IsDestroyed() const { return destroyed; }
+    NodeRef Ref() const { return NodeRef(life); }
+
+    // Lookups. The quiet forms return null; the others log what was searched when nothing is found.
+    Node* find_or_null(std::string_view path) const; // "a/b/c" below this node
+    Node* FindObjectInChildren(std::string_view path) const;
+    Node* FindRecursiveOrNull(std::string_view childName) const; // depth first, this node included
+    Node* FindObjectRecursively(std::string_view childName) const;
+    std::string GetObjectPath() const; // "/" + names from the root down, joined by "/"
+
+    // A deep copy (parts, handlers, behaviours that can copy themselves, children), with no parent.
+    std::unique_ptr<Node> Clone() const;
+
+    void SetActive(bool on) { active = on; }
+    bool IsActiveInTree() const;
+    float WorldOpacity() const;
+
+    // Frames. "World" is the root's frame: origin at the centre of the view, y up.
+    Rect LocalRect() const; // own rectangle in the own frame
+    Affine LocalToParent() const;
+    Affine LocalToWorld() const;
+    Vec3 WorldPosition() const; // the pivot in world units (z summed)
+    void SetWorldPosition(Vec3 p);
+    float WorldRotation() const;
+
+    template <class T> T* Get() const {
+        for (auto& b : behaviours)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... A> T* Add(A&&... args) {
+        auto b = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = b.get();
+        raw->node = this;
+        behaviours.push_back(std::move(b));
+        return raw;
+    }
+
+private:
+    friend class Scene;
+    friend class TreeWalk;
+    Node* parent = nullptr;
+    Scene* scene = nullptr; // set on a scene's root only
+    bool destroyed = false;
+    std::vector<std::unique_ptr<Node>> children;
+    std::shared_ptr<Node*> life;
+
+    std::unique_ptr<Node> Detach();
+    void Insert(std::unique_ptr<Node> child, int index);
+};
+
+// Marks a walk of the trees; structural changes made meanwhile are applied when the outermost walk ends.
+class TreeWalk {
+public:
+    TreeWalk();
+    ~TreeWalk();
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+    static bool Walking();
+    // Runs now, or at the end of the current walk.
+    static void Defer(std::function<void()> change);
+};
+
+} // namespace kerno

@@ -1,0 +1,174 @@
+#include "ui/TextLayout.h"
+
+#include "base/Utf8.h"
+#include "ui/Text.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kerno {
+
+namespace {
+
+struct Style {
+    float size;
+    bool bold;
+    bool hasColor = false;
+    Color color;
+};
+
+struct Span {
+    std::string text;
+    Style style;
+};
+
+// Splits rich text into spans of one style; unknown or malformed tags are kept as text.
+std::vector<Span> Parse(const Text& t) {
+    std::vector<Span> spans;
+    std::vector<Style> stack{{t.fontSize, t.bold, false, {}}};
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) spans.push_back({std::move(current), stack.back()});
+        current.clear();
+    };
+    std::string_view s = t.text;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (t.richText && s[i] == '<') {
+            size_t close = s.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = s.substr(i + 1, close - i - 1);
+                Style next = stack.back();
+                bool ok = true, opening = true;
+                if (tag == "/color" || tag == "/size" || tag == "/b") {
+                    opening = false;
+                    ok = stack.size() > 1;
+                } else if (tag.starts_with("color=")) {
+                    std::string_view v = tag.substr(6);
+                    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\''))
+                        v = v.substr(1, v.size() - 2);
+                    ok = Color::Parse(v, next.color);
+                    next.hasColor = true;
+                } else if (tag.starts_with("size=")) {
+                    std::string_view v = tag.substr(5);
+                    float px = 0;
+                    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), px);
+                    ok = ec == std::errc() && px > 0;
+                    next.size = px;
+                } else if (tag == "b") {
+                    next.bold = true;
+                } else {
+                    ok = false;
+                }
+                if (ok) {
+                    flush();
+                    if (opening)
+                        stack.push_back(next);
+                    else
+                        stack.pop_back();
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        if (s[i] == '\n') {
+            flush();
+            spans.push_back({"\n", stack.back()});
+        } else {
+            current += s[i];
+        }
+        ++i;
+    }
+    flush();
+    return spans;
+}
+
+// Pieces that lines break between: words with their trailing spaces, and line breaks.
+std::vector<Span> Words(const std::vector<Span>& spans) {
+    std::vector<Span> words;
+    for (auto& sp : spans) {
+        if (sp.text == "\n") {
+            words.push_back(sp);
+            continue;
+        }
+        size_t start = 0;
+        while (start < sp.text.size()) {
+            size_t space = sp.text.find(' ', start);
+            size_t end = space == std::string::npos ? sp.text.size() : sp.text.find_first_not_of(' ', space);
+            if (end == std::string::npos) end = sp.text.size();
+            words.push_back({sp.text.substr(start, end - start), sp.style});
+            start = end;
+        }
+    }
+    return words;
+}
+
+bool SameLook(const TextLayout::Run& r, const Style& s) {
+    return r.size == s.size && r.bold == s.bold && r.hasColor == s.hasColor && r.color == s.color;
+}
+
+} // namespace
+
+TextSize TextLayout::Estimate(std::string_view text, float size, bool bold) {
+    return {static_cast<float>(Utf8::Length(text)) * size * (bold ? 0.6f : 0.55f), size * 1.2f};
+}
+
+TextLayout::Measure TextLayout::DefaultMeasure() {
+    return [](std::string_view text, float size, bool bold) {
+        if (Renderer* r = Renderer::Active()) return r->MeasureText(text, size, bold);
+        return Estimate(text, size, bold);
+    };
+}
+
+TextLayout TextLayout::Make(const Text& t, float maxWidth, const Measure& measure) {
+    TextLayout out;
+    bool wrap = t.wrap && maxWidth > 0;
+    Line line;
+    auto endLine = [&](float emptyHeight) {
+        if (line.height == 0) line.height = emptyHeight;
+        // Trailing spaces take no room at the end of a line.
+        if (!line.runs.empty()) {
+            Run& last = line.runs.back();
+            size_t keep = last.text.find_last_not_of(' ');
+            std::string trimmed = keep == std::string::npos ? "" : last.text.substr(0, keep + 1);
+            if (trimmed.size() != last.text.size()) {
+                last.text = trimmed;
+                last.width = measure(last.text, last.size, last.bold).width;
+                line.width = last.x + last.width;
+            }
+        }
+        line.y = out.height;
+        out.height += line.height * t.lineSpacing;
+        out.width = std::max(out.width, line.width);
+        out.lines.push_back(std::move(line));
+        line = Line{};
+    };
+    for (auto& w : Words(Parse(t))) {
+        if (w.text == "\n") {
+            endLine(measure("", w.style.size, w.style.bold).height);
+            continue;
+        }
+        TextSize ws = measure(w.text, w.style.size, w.style.bold);
+        size_t visible = w.text.find_last_not_of(' ');
+        float visibleWidth = visible + 1 == w.text.size()
+                                 ? ws.width
+                                 : measure(w.text.substr(0, visible + 1), w.style.size, w.style.bold).width;
+        if (wrap && !line.runs.empty() && line.width + visibleWidth > maxWidth) endLine(0);
+        if (!line.runs.empty() && SameLook(line.runs.back(), w.style)) {
+            Run& r = line.runs.back();
+            r.text += w.text;
+            r.width = measure(r.text, r.size, r.bold).width;
+        } else {
+            line.runs.push_back({w.text, w.style.size, w.style.bold, w.style.hasColor, w.style.color,
+                                 line.width, ws.width, ws.height});
+        }
+        Run& r = line.runs.back();
+        r.height = std::max(r.height, ws.height);
+        line.width = r.x + r.width;
+        line.height = std::max(line.height, r.height);
+    }
+    if (!line.runs.empty() || out.lines.empty()) endLine(measure("", t.fontSize, t.bold).height);
+    return out;
+}
+
+} // namespace kerno
