@@ -1,0 +1,178 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kerno {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+Uint8 Channel(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+// The boundary point of the unit square seen from its centre at a clockwise angle from the top.
+SDL_FPoint SquareEdge(float turn) {
+    float a = turn * 2 * Pi, dx = std::sin(a), dy = -std::cos(a);
+    float t = 0.5f / std::max(std::abs(dx), std::abs(dy));
+    return {0.5f + dx * t, 0.5f + dy * t};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot)
+    : renderer(renderer), fonts(fonts), images(renderer, imageRoot), texts(renderer, fonts) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    FitOutput();
+}
+
+void SdlRenderer::FitOutput() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    float aspect = float(w) / float(h);
+    if (aspect >= DesignWidth / DesignHeight)
+        view = {DesignHeight * aspect, DesignHeight};
+    else
+        view = {DesignWidth, DesignWidth / aspect};
+    scale = float(w) / view.x;
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    clips.clear();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+}
+
+void SdlRenderer::EndFrame() {
+    SDL_RenderPresent(renderer);
+}
+
+std::vector<SDL_FPoint> SdlRenderer::Outline(const Quad& q, float radialFill, float cornerRadius) const {
+    std::vector<SDL_FPoint> points;
+    if (radialFill < 1) {
+        // Centre, then the square's edge from the top clockwise, through every corner passed.
+        points.push_back({0.5f, 0.5f});
+        points.push_back(SquareEdge(0));
+        for (float corner : {0.125f, 0.375f, 0.625f, 0.875f})
+            if (corner < radialFill) points.push_back(SquareEdge(corner));
+        points.push_back(SquareEdge(radialFill));
+        return points;
+    }
+    float ru = std::min(cornerRadius / std::max(q.w, 1e-3f), 0.5f);
+    float rv = std::min(cornerRadius / std::max(q.h, 1e-3f), 0.5f);
+    constexpr int Steps = 6;
+    const SDL_FPoint centres[4] = {{1 - ru, rv}, {1 - ru, 1 - rv}, {ru, 1 - rv}, {ru, rv}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= Steps; ++i) {
+            float a = (corner - 1 + float(i) / Steps) * Pi / 2; // from -90° clockwise, y down
+            points.push_back({centres[corner].x + ru * std::cos(a), centres[corner].y + rv * std::sin(a)});
+        }
+    return points;
+}
+
+void SdlRenderer::DrawShape(SDL_Texture* texture, const Quad& q, Color color, const Rect& uv,
+                            float radialFill, float cornerRadius) {
+    if (radialFill <= 0 || q.w == 0 || q.h == 0) return;
+    std::vector<SDL_FPoint> outline = Outline(q, radialFill, cornerRadius);
+    float a = q.angle * Pi / 180, cs = std::cos(a), sn = std::sin(a);
+    SDL_Color tint = ToSdl(color);
+    vertices.clear();
+    indices.clear();
+    for (SDL_FPoint p : outline) {
+        float lx = (p.x - 0.5f) * q.w * (q.flipX ? -1 : 1), ly = (p.y - 0.5f) * q.h;
+        SDL_FPoint at{(q.cx + lx * cs - ly * sn) * scale, (q.cy + lx * sn + ly * cs) * scale};
+        vertices.push_back({at, tint, {uv.x + p.x * uv.w, uv.y + p.y * uv.h}});
+    }
+    for (int i = 1; i + 1 < int(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
+}
+
+void SdlRenderer::DrawImage(const ImageDraw& d) {
+    SDL_Texture* texture = images.Get(d.image);
+    if (!texture) return DrawRect(d.quad, d.color, d.cornerRadius); // missing picture: its colour
+    if (d.radialFill < 1 || d.cornerRadius > 0)
+        return DrawShape(texture, d.quad, d.color, d.uv, d.radialFill, d.cornerRadius);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{int(std::lround(d.uv.x * tw)), int(std::lround(d.uv.y * th)), int(std::lround(d.uv.w * tw)),
+                 int(std::lround(d.uv.h * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_FRect dst{(d.quad.cx - d.quad.w / 2) * scale, (d.quad.cy - d.quad.h / 2) * scale, d.quad.w * scale,
+                  d.quad.h * scale};
+    SDL_Color tint = ToSdl(d.color);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_RenderCopyExF(renderer, texture, &src, &dst, d.quad.angle, nullptr,
+                      d.quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
+    if (q.angle != 0 || cornerRadius > 0) return DrawShape(nullptr, q, color, {0, 0, 1, 1}, 1, cornerRadius);
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_FRect r{(q.cx - q.w / 2) * scale, (q.cy - q.h / 2) * scale, q.w * scale, q.h * scale};
+    SDL_RenderFillRectF(renderer, &r);
+}
+
+void SdlRenderer::DrawText(const TextDraw& d) {
+    const TextCache::Run* run = texts.Get(d.text, int(std::lround(d.pixelSize * scale)), d.bold);
+    if (!run) return;
+    // Keep the run's left edge where the layout put it, whatever the rounding of the output size.
+    const Quad& q = d.quad;
+    float a = q.angle * Pi / 180, shift = (run->w / scale - q.w) / 2 * (q.flipX ? -1 : 1);
+    float cx = (q.cx + shift * std::cos(a)) * scale, cy = (q.cy + shift * std::sin(a)) * scale;
+    SDL_FRect dst{cx - run->w / 2.f, cy - run->h / 2.f, float(run->w), float(run->h)};
+    SDL_Color tint = ToSdl(d.color);
+    SDL_SetTextureColorMod(run->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(run->texture, tint.a);
+    SDL_RenderCopyExF(renderer, run->texture, nullptr, &dst, q.angle, nullptr,
+                      q.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+TextSize SdlRenderer::MeasureText(std::string_view text, float pixelSize, bool bold) {
+    // Measured at the design size, so layout does not depend on the window's size.
+    TTF_Font* font = fonts.Get(int(std::lround(pixelSize)), bold);
+    if (!font) return {0.55f * pixelSize * float(text.size()), pixelSize};
+    int w = 0, h = TTF_FontHeight(font);
+    if (!text.empty()) TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
+    return {float(w), float(h)};
+}
+
+Vec2 SdlRenderer::ImageSize(std::string_view image) {
+    SDL_Point size = images.Size(image);
+    return {float(size.x), float(size.y)};
+}
+
+void SdlRenderer::ApplyClip() {
+    SDL_RenderSetClipRect(renderer, clips.empty() ? nullptr : &clips.back());
+}
+
+void SdlRenderer::PushClip(const Rect& r) {
+    SDL_Rect pixels{int(std::floor(r.x * scale)), int(std::floor(r.y * scale)), 0, 0};
+    pixels.w = int(std::ceil((r.x + r.w) * scale)) - pixels.x;
+    pixels.h = int(std::ceil((r.y + r.h) * scale)) - pixels.y;
+    if (!clips.empty() && !SDL_IntersectRect(&clips.back(), &pixels, &pixels)) pixels = {0, 0, 0, 0};
+    clips.push_back(pixels);
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (!clips.empty()) clips.pop_back();
+    ApplyClip();
+}
+
+} // namespace kerno

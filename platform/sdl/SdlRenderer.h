@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/sdl/TextureCache.h"
+#include "ui/Renderer.h"
+
+#include <SDL.h>
+#include <filesystem>
+#include <vector>
+
+namespace kerno {
+
+// Draws the scene through an SDL renderer (a window's, or a software one on a memory surface).
+// The view is the 1920 × 1080 design resolution widened or heightened to the output's aspect,
+// scaled by one factor; text is drawn at the output's own pixel size so it stays sharp.
+class SdlRenderer : public Renderer {
+public:
+    static constexpr float DesignWidth = 1920, DesignHeight = 1080;
+
+    SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot);
+
+    // Reads the output's size in pixels and fits the view to it; call when the window changes.
+    void FitOutput();
+    // The view in design pixels (for Scene::SetViewSize) and the pixels per design pixel.
+    Vec2 ViewSize() const { return view; }
+    float Scale() const { return scale; }
+
+    void BeginFrame(Color clear);
+    void EndFrame();
+
+    void DrawImage(const ImageDraw& d) override;
+    void DrawRect(const Quad& q, Color color, float cornerRadius) override;
+    void DrawText(const TextDraw& d) override;
+    TextSize MeasureText(std::string_view text, float pixelSize, bool bold) override;
+    Vec2 ImageSize(std::string_view image) override;
+    void PushClip(const Rect& screenRect) override;
+    void PopClip() override;
+
+private:
+    // Outline of the shape in the unit square (0..1, y down), convex, for a triangle fan.
+    std::vector<SDL_FPoint> Outline(const Quad& q, float radialFill, float cornerRadius) const;
+    void DrawShape(SDL_Texture* texture, const Quad& q, Color color, const Rect& uv, float radialFill,
+                   float cornerRadius);
+    void ApplyClip();
+
+    SDL_Renderer* renderer;
+    FontLibrary& fonts;
+    TextureCache images;
+    TextCache texts;
+    Vec2 view{DesignWidth, DesignHeight};
+    float scale = 1;
+    std::vector<SDL_Rect> clips;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+} // namespace kerno

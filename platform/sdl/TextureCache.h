@@ -1,0 +1,33 @@
+#pragma once
+
+#include <SDL.h>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace kerno {
+
+// Pictures by name ("cards/1C", "Auto.png"), loaded once per renderer from the images folder.
+// A name without an extension is looked for as .png, then .jpg. A missing picture is logged once.
+class TextureCache {
+public:
+    TextureCache(SDL_Renderer* renderer, std::filesystem::path root);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // nullptr when the picture cannot be found or read.
+    SDL_Texture* Get(std::string_view name);
+    // The picture's size in pixels, {0, 0} when it is missing.
+    SDL_Point Size(std::string_view name);
+
+private:
+    std::filesystem::path Resolve(std::string_view name) const;
+
+    SDL_Renderer* renderer;
+    std::filesystem::path root;
+    std::unordered_map<std::string, SDL_Texture*> textures; // nullptr: known to be missing
+};
+
+} // namespace kerno

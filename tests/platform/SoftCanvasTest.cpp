@@ -1,0 +1,142 @@
+#include "platform/soft/SoftCanvas.h"
+
+#include "tests/base/TempDataDir.h"
+#include "ui/Image.h"
+#include "ui/Node.h"
+#include "ui/Scene.h"
+#include "ui/Text.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+namespace kerno {
+namespace {
+
+// A 480 × 270 canvas shows the 1920 × 1080 view at a quarter: design point (x, y) from the view's
+// centre, y up, lands on canvas pixel (240 + x / 4, 135 - y / 4).
+class SoftCanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fonts.Open());
+        // "halves": left half yellow, right half magenta, 8 × 4 pixels.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 0, 255));
+        SDL_Rect right{4, 0, 4, 4};
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (data.path / "halves.png").c_str()), 0);
+        SDL_FreeSurface(s);
+        canvas = std::make_unique<SoftCanvas>(480, 270, fonts, data.path);
+        ASSERT_TRUE(canvas->IsValid());
+        scene.SetViewSize(canvas->Draw().ViewSize());
+        scene.Root().image = std::make_unique<Image>();
+        scene.Root().color = Background;
+    }
+
+    Node& Add(Node& parent, const char* name, Vec2 at, Vec2 size, Color color, std::string sprite = "") {
+        Node* n = parent.CreateChild(name);
+        n->position = {at.x, at.y, 0};
+        n->size = size;
+        n->color = color;
+        n->image = std::make_unique<Image>();
+        n->image->sprite = std::move(sprite);
+        return *n;
+    }
+
+    void Render() {
+        canvas->Draw().BeginFrame({0, 0, 0, 1});
+        scene.Draw(canvas->Draw());
+    }
+
+    // The colour at a design point, compared channel by channel.
+    void ExpectColour(Vec2 at, Color want, const char* what) {
+        Color got = canvas->PixelAt(int(240 + at.x / 4), int(135 - at.y / 4));
+        EXPECT_NEAR(got.r, want.r, 0.06) << what;
+        EXPECT_NEAR(got.g, want.g, 0.06) << what;
+        EXPECT_NEAR(got.b, want.b, 0.06) << what;
+    }
+
+    static constexpr Color Background{0.1f, 0.3f, 0.2f, 1};
+    static constexpr Color Yellow{1, 1, 0, 1}, Magenta{1, 0, 1, 1};
+    TempDataDir data;
+    FontLibrary fonts;
+    std::unique_ptr<SoftCanvas> canvas;
+    Scene scene{"Test"};
+};
+
+TEST_F(SoftCanvasTest, PanelsPicturesFillsAndClipsLandWhereTheTreeSays) {
+    Node& root = scene.Root();
+    Add(root, "panel", {-600, 300}, {400, 200}, {1, 0, 0, 1});
+    Add(root, "missing", {600, 300}, {400, 200}, {0, 0, 1, 1}, "no/such/picture");
+    Add(root, "picture", {-600, -200}, {400, 200}, {1, 1, 1, 1}, "halves");
+    Add(root, "mirrored", {-100, -200}, {400, 200}, {1, 1, 1, 1}, "halves").mirror = true;
+    Node& radial = Add(root, "radial", {500, -200}, {400, 200}, {1, 1, 1, 1}, "halves");
+    radial.image->fillMethod = FillMethod::Radial;
+    radial.image->fillAmount = 0.5f;
+    Node& turned = Add(root, "turned", {-600, -420}, {400, 100}, {1, 1, 1, 1}, "halves");
+    turned.rotation = 90; // counter-clockwise: the left half ends at the bottom
+    Node& clip = Add(root, "clip", {0, 300}, {200, 200}, {1, 1, 1, 0});
+    clip.clipChildren = true;
+    Add(clip, "wide", {0, 0}, {800, 100}, {0, 1, 1, 1});
+    Render();
+
+    ExpectColour({-600, 300}, {1, 0, 0, 1}, "panel");
+    ExpectColour({-850, 300}, Background, "outside the panel");
+    ExpectColour({600, 300}, {0, 0, 1, 1}, "a missing picture shows its colour");
+    ExpectColour({-700, -200}, Yellow, "picture, left half");
+    ExpectColour({-500, -200}, Magenta, "picture, right half");
+    ExpectColour({-200, -200}, Magenta, "mirrored, left half");
+    ExpectColour({0, -200}, Yellow, "mirrored, right half");
+    ExpectColour({600, -200}, Magenta, "half a turn clockwise from the top covers the right side");
+    ExpectColour({400, -150}, Background, "the left side stays empty");
+    ExpectColour({-600, -480}, Yellow, "turned, bottom");
+    ExpectColour({-600, -360}, Magenta, "turned, top");
+    ExpectColour({0, 300}, {0, 1, 1, 1}, "inside the clip");
+    ExpectColour({200, 300}, Background, "the child is cut at the clip's edge");
+}
+
+TEST_F(SoftCanvasTest, TextIsDrawnInItsBoxAndColour) {
+    Node* label = scene.Root().CreateChild("label");
+    label->size = {800, 120};
+    label->color = {1, 1, 1, 1};
+    label->text = std::make_unique<Text>();
+    label->text->text = "<color=#FF0000>Kerno</color> 400";
+    label->text->fontSize = 80;
+    Render();
+
+    int red = 0, white = 0, outside = 0;
+    for (int y = 0; y < 270; ++y)
+        for (int x = 0; x < 480; ++x) {
+            Color c = canvas->PixelAt(x, y);
+            bool inBox = x >= 140 && x < 340 && y >= 120 && y < 150;
+            bool lit = c.r > 0.8f;
+            if (lit && !inBox) ++outside;
+            if (lit && inBox && c.g < 0.2f) ++red;
+            if (lit && inBox && c.g > 0.8f && c.b > 0.8f) ++white;
+        }
+    EXPECT_GT(red, 40) << "the tagged word in red";
+    EXPECT_GT(white, 40) << "the rest in the node's colour";
+    EXPECT_EQ(outside, 0) << "nothing lit outside the label's box";
+}
+
+TEST_F(SoftCanvasTest, PngHoldsWhatWasDrawn) {
+    Add(scene.Root(), "panel", {0, 0}, {960, 540}, {1, 1, 0, 1});
+    Render();
+    std::filesystem::path file = data.path / "shot.png";
+    ASSERT_TRUE(canvas->SavePng(file));
+    SDL_Surface* read = IMG_Load(file.c_str());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->w, 480);
+    EXPECT_EQ(read->h, 270);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+    auto* px = static_cast<Uint8*>(rgba->pixels);
+    auto at = [&](int x, int y) { return px + y * rgba->pitch + x * 4; };
+    EXPECT_EQ(at(240, 135)[0], 255);
+    EXPECT_EQ(at(240, 135)[2], 0) << "centre yellow";
+    EXPECT_LT(at(10, 10)[0], 60) << "corner keeps the background";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(read);
+    EXPECT_FALSE(canvas->SavePng(data.path / "no" / "such" / "folder.png"));
+}
+
+} // namespace
+} // namespace kerno
