@@ -169,7 +169,8 @@ void Scene::PointerDown(Vec2 screen) {
     SetFocus(Nearest(hit, [](Node& n) { return n.inputField && n.inputField->interactable; }));
     if (!hit) return;
     int count = 1;
-    if (lastPressed.get() == hit && lastPressTime >= 0 && clockState.now - lastPressTime <= doublePressTime) {
+    if (lastPressed.get() == hit && lastPressTime >= 0 &&
+        clockState.now - lastPressTime <= doublePressTime + 1e-9) {
         count = 2;
         lastPressTime = -1;
     } else {
