@@ -54,7 +54,10 @@ void SetSliderFromPoint(Node& n, const Affine& toScreen, Vec2 screen) {
 
 void ShowField(Node& n) {
     InputField& f = *n.inputField;
-    if (Node* shown = n.find_or_null(f.textChild); shown && shown->text) shown->text->text = f.Shown();
+    if (Node* shown = n.find_or_null(f.textChild); shown && shown->text) {
+        shown->text->text = f.Shown();
+        shown->text->richText = false; // what is typed is shown as typed
+    }
     if (Node* ph = n.find_or_null(f.placeholder)) ph->active = f.text.empty();
 }
 

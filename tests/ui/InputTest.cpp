@@ -1,3 +1,4 @@
+#include "tests/ui/FakeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Clipboard.h"
 #include "ui/InputField.h"
@@ -200,7 +201,9 @@ protected:
         field->inputField = std::make_unique<InputField>();
         f = field->inputField.get();
         f->onEndEdit = [this](const std::string& s) { ended.push_back(s); };
-        Box(field, "Text", {}, {600, 60})->text = std::make_unique<Text>();
+        Node* shown = Box(field, "Text", {}, {600, 60});
+        shown->text = std::make_unique<Text>();
+        shown->text->align = HAlign::Left;
         Box(field, "Placeholder", {}, {600, 60});
         Click(Screen(0, 0));
     }
@@ -222,6 +225,20 @@ TEST_F(FieldTest, TypesAnyScriptAndEditsByCodePoints) {
     EXPECT_EQ(f->text, "xвет مرحب");
     EXPECT_EQ(field->Child("Text")->text->text, "xвет مرحب");
     EXPECT_FALSE(field->Child("Placeholder")->active);
+}
+
+TEST_F(FieldTest, CaretAndSelectionAreDrawnWhereTheyFall) {
+    scene.TextInput("ab<b>"); // shown as typed, not as mark-up
+    scene.KeyDown(Key::Left);
+    scene.KeyDown(Key::Left, true);
+    FakeRenderer r; // 15 units per byte at size 30
+    scene.Draw(r);
+    auto rects = r.Of("rect");
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_FLOAT_EQ(rects[0].quad.cx, 960 - 300 + 45 + 7.5f) << "the selection covers 'b'";
+    EXPECT_FLOAT_EQ(rects[0].quad.w, 15);
+    EXPECT_FLOAT_EQ(rects[1].quad.cx, 960 - 300 + 45 + 1) << "the caret before it";
+    EXPECT_EQ(r.Of("text").at(0).what, "ab<b>");
 }
 
 TEST_F(FieldTest, CopyPasteAndLimit) {
