@@ -24,6 +24,14 @@ SDL_FPoint SquareEdge(float turn) {
     return {0.5f + dx * t, 0.5f + dy * t};
 }
 
+// Rounded corners: corner 0 top right, then clockwise (y down); each arc in ArcSteps segments.
+constexpr int ArcSteps = 6;
+
+SDL_FPoint ArcPoint(SDL_FPoint centre, float rx, float ry, int corner, int step) {
+    float a = (float(corner - 1) + float(step) / ArcSteps) * Pi / 2; // from -90°, clockwise on screen
+    return {centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)};
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot)
@@ -68,13 +76,9 @@ std::vector<SDL_FPoint> SdlRenderer::Outline(const Quad& q, float radialFill, fl
     }
     float ru = std::min(cornerRadius / std::max(q.w, 1e-3f), 0.5f);
     float rv = std::min(cornerRadius / std::max(q.h, 1e-3f), 0.5f);
-    constexpr int Steps = 6;
     const SDL_FPoint centres[4] = {{1 - ru, rv}, {1 - ru, 1 - rv}, {ru, 1 - rv}, {ru, rv}};
     for (int corner = 0; corner < 4; ++corner)
-        for (int i = 0; i <= Steps; ++i) {
-            float a = (corner - 1 + float(i) / Steps) * Pi / 2; // from -90° clockwise, y down
-            points.push_back({centres[corner].x + ru * std::cos(a), centres[corner].y + rv * std::sin(a)});
-        }
+        for (int i = 0; i <= ArcSteps; ++i) points.push_back(ArcPoint(centres[corner], ru, rv, corner, i));
     return points;
 }
 
@@ -121,11 +125,43 @@ void SdlRenderer::DrawImage(const ImageDraw& d) {
 }
 
 void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
-    if (q.angle != 0 || cornerRadius > 0) return DrawShape(nullptr, q, color, {0, 0, 1, 1}, 1, cornerRadius);
+    if (q.angle != 0) return DrawShape(nullptr, q, color, {0, 0, 1, 1}, 1, cornerRadius);
+    // Upright panels are filled by spans, which the software renderer does many times faster than
+    // triangles: an opaque fill needs no blending, and a rounded one only has triangles in its corners.
     SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_FRect r{(q.cx - q.w / 2) * scale, (q.cy - q.h / 2) * scale, q.w * scale, q.h * scale};
-    SDL_RenderFillRectF(renderer, &r);
+    float x = (q.cx - q.w / 2) * scale, y = (q.cy - q.h / 2) * scale, w = q.w * scale, h = q.h * scale;
+    float r = std::min({cornerRadius * scale, w / 2, h / 2});
+    if (r < 0.5f) {
+        SDL_FRect all{x, y, w, h};
+        SDL_RenderFillRectF(renderer, &all);
+    } else {
+        SDL_FRect spans[3] = {
+            {x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
+        SDL_RenderFillRectsF(renderer, spans, 3);
+        FillCorners({x, y, w, h}, r, c);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::FillCorners(const SDL_FRect& box, float r, SDL_Color c) {
+    const SDL_FPoint centres[4] = {{box.x + box.w - r, box.y + r},
+                                   {box.x + box.w - r, box.y + box.h - r},
+                                   {box.x + r, box.y + box.h - r},
+                                   {box.x + r, box.y + r}};
+    vertices.clear();
+    indices.clear();
+    for (int corner = 0; corner < 4; ++corner) {
+        int centre = int(vertices.size());
+        vertices.push_back({centres[corner], c, {0, 0}});
+        for (int i = 0; i <= ArcSteps; ++i) {
+            vertices.push_back({ArcPoint(centres[corner], r, r, corner, i), c, {0, 0}});
+            if (i > 0) indices.insert(indices.end(), {centre, centre + i, centre + i + 1});
+        }
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
 }
 
 void SdlRenderer::DrawText(const TextDraw& d) {
@@ -144,12 +180,12 @@ void SdlRenderer::DrawText(const TextDraw& d) {
 }
 
 TextSize SdlRenderer::MeasureText(std::string_view text, float pixelSize, bool bold) {
-    // Measured at the design size, so layout does not depend on the window's size.
-    TTF_Font* font = fonts.Get(int(std::lround(pixelSize)), bold);
+    // Measured with the font the run will be drawn with, so the layout fits what is drawn.
+    TTF_Font* font = fonts.Get(int(std::lround(pixelSize * scale)), bold);
     if (!font) return {0.55f * pixelSize * float(text.size()), pixelSize};
     int w = 0, h = TTF_FontHeight(font);
     if (!text.empty()) TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
-    return {float(w), float(h)};
+    return {float(w) / scale, float(h) / scale};
 }
 
 Vec2 SdlRenderer::ImageSize(std::string_view image) {

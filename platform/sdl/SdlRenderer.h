@@ -42,6 +42,7 @@ private:
     std::vector<SDL_FPoint> Outline(const Quad& q, float radialFill, float cornerRadius) const;
     void DrawShape(SDL_Texture* texture, const Quad& q, Color color, const Rect& uv, float radialFill,
                    float cornerRadius);
+    void FillCorners(const SDL_FRect& box, float radius, SDL_Color color);
     void ApplyClip();
 
     SDL_Renderer* renderer;
