@@ -213,6 +213,7 @@ std::unique_ptr<Node> Node::Clone() const {
     c->opacity = opacity;
     c->blocksPointer = blocksPointer;
     c->clipChildren = clipChildren;
+    c->stretch = stretch;
     c->image = CopyPart(image);
     c->text = CopyPart(text);
     c->button = CopyPart(button);
@@ -237,6 +238,17 @@ std::unique_ptr<Node> Node::Clone() const {
     for (auto& child : children)
         if (!child->destroyed) c->Insert(child->Clone(), -1);
     return c;
+}
+
+void Node::FitStretched() {
+    for (auto& c : children) {
+        if (c->stretch) {
+            c->size = size;
+            c->anchor = c->pivot = {0.5f, 0.5f};
+            c->position.x = c->position.y = 0;
+        }
+        c->FitStretched();
+    }
 }
 
 bool Node::IsActiveInTree() const {

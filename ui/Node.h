@@ -63,6 +63,7 @@ public:
     float opacity = 1;          // multiplied down the tree
     bool blocksPointer = false; // catches pointer events even without handlers (modal backgrounds)
     bool clipChildren = false;  // children drawn only inside the own rectangle (scroll views do this)
+    bool stretch = false;       // takes its parent's size and centre (follows the view's shape)
 
     // Optional parts.
     std::unique_ptr<Image> image;
@@ -112,6 +113,9 @@ public:
 
     // A deep copy (parts, handlers, behaviours that can copy themselves, children), with no parent.
     std::unique_ptr<Node> Clone() const;
+
+    // Gives the stretched nodes below this one their parents' sizes (the scene does it every frame).
+    void FitStretched();
 
     void SetActive(bool on) { active = on; }
     bool IsActiveInTree() const;

@@ -79,6 +79,7 @@ void Scene::End() {
 
 void Scene::SetViewSize(Vec2 size) {
     root->size = size;
+    root->FitStretched();
 }
 
 Affine Scene::WorldToScreen() const {
@@ -90,6 +91,7 @@ void Scene::Update(double dt) {
         TreeWalk walk;
         ++clockState.frame;
         clockState.now += dt;
+        root->FitStretched();
         RunBehaviours(*root, dt);
         sequences.Step();
         tweens.Step();
@@ -109,6 +111,7 @@ void Scene::RunBehaviours(Node& n, double dt) {
         b.Update(dt);
     }
     if (n.inputField) ShowField(n);
+    if (n.scrollView) ScrollView::Step(n, dt);
     for (auto& c : n.Children()) RunBehaviours(*c, dt);
 }
 
@@ -181,6 +184,11 @@ void Scene::PointerDown(Vec2 screen) {
         lastPressTime = clockState.now;
     }
     if (hit->button) hit->button->pressed = true;
+    if (Node* view = Nearest(hit, [](Node& n) { return bool(n.scrollView); })) {
+        view->scrollView->held = true; // a press stops a glide
+        view->scrollView->velocity = view->scrollView->dragged = {};
+        held = view->Ref();
+    }
     if (hit->slider && hit->slider->interactable) SetSliderFromPoint(*hit, WorldToScreen(), screen);
     if (Node* h = Nearest(hit, [](Node& n) { return bool(n.onPointerDown); })) {
         PointerEvent e = Event(*h, screen);
@@ -210,7 +218,11 @@ void Scene::PointerMove(Vec2 screen) {
         if (target->onDrag) target->onDrag(Event(*target, screen));
         if (target->slider && target->slider->interactable)
             SetSliderFromPoint(*target, WorldToScreen(), screen);
-        if (target->scrollView) ScrollView::ScrollBy(*target, delta);
+        if (target->scrollView) {
+            ScrollView::ScrollBy(*target, delta);
+            target->scrollView->dragged.x += delta.x;
+            target->scrollView->dragged.y += delta.y;
+        }
     }
     lastPointer = screen;
 }
@@ -219,6 +231,8 @@ void Scene::PointerUp(Vec2 screen) {
     TreeWalk walk;
     Node* hit = pressed.get();
     pressed = NodeRef();
+    if (Node* view = held.get()) view->scrollView->held = false;
+    held = NodeRef();
     if (!hit) return;
     if (hit->button) hit->button->pressed = false;
     if (Node* h = Nearest(hit, [](Node& n) { return bool(n.onPointerUp); }))

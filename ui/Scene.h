@@ -45,6 +45,12 @@ public:
     // takes this size, so nodes anchored to its edges follow.
     void SetViewSize(Vec2 size);
     Vec2 ViewSize() const { return root->size; }
+    // The part of the view clear of notches and rounded corners, in view pixels (origin top left, y
+    // down); the whole view unless the platform sets one.
+    void SetSafeArea(Rect area) { safeArea = area; }
+    Rect SafeArea() const {
+        return safeArea.w > 0 && safeArea.h > 0 ? safeArea : Rect{0, 0, root->size.x, root->size.y};
+    }
 
     // One frame: advances the clock by dt seconds, runs behaviours, resumes the sequences that are due,
     // steps the tweens, then applies the tree changes made meanwhile. The back flag raised by the
@@ -73,10 +79,11 @@ public:
 
 private:
     bool backPressed = false;
-    NodeRef pressed, hovered, focus, lastPressed;
+    NodeRef pressed, hovered, focus, lastPressed, held;
     double lastPressTime = -1;
     Vec2 pressAt, lastPointer;
     bool dragging = false, clickCancelled = false;
+    Rect safeArea;
     static inline Scene* current = nullptr;
 
     void RunBehaviours(Node& n, double dt);

@@ -150,6 +150,30 @@ TEST_F(InputTest, DraggingAListByItsButtonScrollsAndDoesNotClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InputTest, AFlungListGlidesSlowingDownAndAPressStopsIt) {
+    Node* view = Box(&root, "List", {0, 0, 0}, {400, 300});
+    view->scrollView = std::make_unique<ScrollView>();
+    Node* content = Box(view, "Content", {0, 0, 0}, {400, 5000});
+    content->anchor = content->pivot = {0.5f, 1};
+    scene.PointerDown(Screen(0, 0));
+    scene.PointerMove(Screen(0, 30));
+    scene.Update(0.1); // 30 units in 0.1 s: 300 per second
+    scene.PointerUp(Screen(0, 30));
+    std::vector<float> moved;
+    for (int i = 0; i < 3; ++i) {
+        float before = content->position.y;
+        scene.Update(0.1);
+        moved.push_back(content->position.y - before);
+    }
+    EXPECT_NEAR(moved[0], 30, 1e-3);
+    EXPECT_LT(moved[1], moved[0]);
+    EXPECT_LT(moved[2], moved[1]);
+    scene.PointerDown(Screen(0, 0));
+    float held = content->position.y;
+    scene.Update(0.1);
+    EXPECT_FLOAT_EQ(content->position.y, held);
+}
+
 TEST_F(InputTest, SliderFollowsPressAndDragInWholeNumbers) {
     Node* s = Box(&root, "Level", {0, 0, 0}, {300, 40});
     s->slider = std::make_unique<Slider>();

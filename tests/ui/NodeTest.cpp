@@ -136,6 +136,15 @@ TEST_F(NodeTest, ReparentKeepingTheWorldPlace) {
     EXPECT_EQ(label->SiblingIndex(), 0);
 }
 
+TEST_F(NodeTest, StretchedNodesFollowTheViewsShape) {
+    canvas->stretch = true;
+    panel->stretch = true;
+    scene.SetViewSize({2340, 1080});
+    EXPECT_EQ(canvas->size, (Vec2{2340, 1080}));
+    EXPECT_EQ(panel->size, (Vec2{2340, 1080}));
+    EXPECT_EQ(row->size, (Vec2{100, 100}));
+}
+
 TEST_F(NodeTest, AnchorAndPivotPlaceAChildInItsParent) {
     canvas->size = {1920, 1080};
     panel->size = {200, 100};
