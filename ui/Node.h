@@ -91,7 +91,8 @@ public:
     Node* CreateChild(std::string childName);
     // Removes the node from its parent and frees it with its subtree (tweens bound to them die).
     void Destroy();
-    // Moves the node under another parent; with keepWorld it stays where it is on screen.
+    // Moves the node under another parent; with keepWorld it stays where it is on screen. Its frame is the
+    // new parent's at once; during a walk it stays in the old parent's list until the walk ends.
     void SetParent(Node* newParent, bool keepWorld = false, int index = -1);
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(-1); }
@@ -152,6 +153,7 @@ private:
     std::shared_ptr<Node*> life;
 
     std::unique_ptr<Node> Detach();
+    std::unique_ptr<Node> Take(Node* child); // out of the children list, parent pointer untouched
     void Insert(std::unique_ptr<Node> child, int index);
 };
 
