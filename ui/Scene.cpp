@@ -10,7 +10,9 @@
 #include "ui/Text.h"
 #include "ui/Toggle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kerno {
 
@@ -52,6 +54,12 @@ void SetSliderFromPoint(Node& n, const Affine& toScreen, Vec2 screen) {
     Slider::Set(n, s.minValue + (s.maxValue - s.minValue) * f);
 }
 
+void Fields(Node& n, std::vector<Node*>& out) {
+    if (!n.active || n.IsDestroyed()) return;
+    if (n.inputField && n.inputField->interactable) out.push_back(&n);
+    for (auto& c : n.Children()) Fields(*c, out);
+}
+
 void ShowField(Node& n) {
     InputField& f = *n.inputField;
     if (Node* shown = n.find_or_null(f.textChild); shown && shown->text) {
@@ -87,6 +95,7 @@ Affine Scene::WorldToScreen() const {
 }
 
 void Scene::Update(double dt) {
+    if (dt < 0) dt = 0;
     {
         TreeWalk walk;
         ++clockState.frame;
@@ -256,6 +265,15 @@ void Scene::Wheel(Vec2 screen, float notches) {
     ScrollView::ScrollBy(*view, view->scrollView->vertical ? Vec2{0, step} : Vec2{-step, 0});
 }
 
+Node* Scene::NextField(Node& from, bool backwards) const {
+    std::vector<Node*> fields;
+    Fields(*root, fields);
+    auto it = std::find(fields.begin(), fields.end(), &from);
+    if (it == fields.end()) return nullptr;
+    size_t i = static_cast<size_t>(it - fields.begin()), n = fields.size();
+    return fields[backwards ? (i + n - 1) % n : (i + 1) % n];
+}
+
 void Scene::KeyDown(Key key, bool shift) {
     TreeWalk walk;
     Node* field = focus.get();
@@ -269,9 +287,11 @@ void Scene::KeyDown(Key key, bool shift) {
     InputField& f = *field->inputField;
     switch (key) {
     case Key::Back:
-    case Key::Tab:
         SetFocus(nullptr);
         break;
+    case Key::Tab:
+        SetFocus(NextField(*field, shift));
+        return;
     case Key::Enter:
         if (f.multiLine)
             f.Insert("\n");

@@ -63,6 +63,8 @@ public:
     void PointerMove(Vec2 screen);
     void PointerUp(Vec2 screen);
     void Wheel(Vec2 screen, float notches); // positive: content moves down (scrolls towards the top)
+    // Keys go to the focused input field (Tab moves the focus to the next one, Back or Enter ends the
+    // editing); without a focus Back raises BackPressed and calls onBack.
     void KeyDown(Key key, bool shift = false);
     void TextInput(std::string_view utf8);
     bool BackPressed() const { return backPressed; }
@@ -88,6 +90,8 @@ private:
 
     void RunBehaviours(Node& n, double dt);
     void Hover(Vec2 screen);
+    // The input field after (or before) this one in tree order, wrapping around.
+    Node* NextField(Node& from, bool backwards) const;
     PointerEvent Event(Node& n, Vec2 screen) const;
 };
 

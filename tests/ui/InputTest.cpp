@@ -265,6 +265,19 @@ TEST_F(FieldTest, CaretAndSelectionAreDrawnWhereTheyFall) {
     EXPECT_EQ(r.Of("text").at(0).what, "ab<b>");
 }
 
+TEST_F(FieldTest, TabMovesToTheNextFieldAndAround) {
+    Node* password = Box(&root, "Password", {0, -100, 0}, {600, 60});
+    password->inputField = std::make_unique<InputField>();
+    scene.TextInput("me");
+    scene.KeyDown(Key::Tab);
+    EXPECT_EQ(scene.Focused(), password);
+    EXPECT_EQ(ended, (std::vector<std::string>{"me"}));
+    scene.KeyDown(Key::Tab);
+    EXPECT_EQ(scene.Focused(), field);
+    scene.KeyDown(Key::Tab, true);
+    EXPECT_EQ(scene.Focused(), password);
+}
+
 TEST_F(FieldTest, CopyPasteAndLimit) {
     f->characterLimit = 8;
     scene.TextInput("abc");
