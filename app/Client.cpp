@@ -1,6 +1,7 @@
 #include "app/Client.h"
 
 #include "app/PlaceholderMenu.h"
+#include "app/SceneBuilder.h"
 #include "app/StartupScreen.h"
 #include "base/Config.h"
 #include "base/Log.h"
@@ -30,9 +31,11 @@ long long MonotonicNs() {
 } // namespace
 
 Client::Client(CommandLine o) : options(std::move(o)) {
-    registry.Register("Loading",
-                      [this] { return StartupScreen::Make([this] { registry.GoTo(registry.NameAt(1)); }); });
-    registry.Register("Menu", [] { return PlaceholderMenu::Make(); });
+    registry.Register("Loading", [this] {
+        return StartupScreen::Make(SceneBuilder(AssetFolder() / "images"),
+                                   [this] { registry.GoTo(registry.NameAt(1)); });
+    });
+    registry.Register("Menu", [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
 }
 
 std::filesystem::path Client::AssetFolder() {

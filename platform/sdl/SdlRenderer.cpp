@@ -32,12 +32,26 @@ SDL_FPoint ArcPoint(SDL_FPoint centre, float rx, float ry, int corner, int step)
     return {centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)};
 }
 
+// Pictures without an alpha channel (photos, backgrounds) are copied, not blended, unless faded.
+void ChooseBlend(SDL_Texture* texture, Uint8 alpha) {
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    bool blend = alpha < 255 || SDL_ISPIXELFORMAT_ALPHA(format);
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot)
     : renderer(renderer), fonts(fonts), images(renderer, imageRoot), texts(renderer, fonts) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     FitOutput();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (Prescale& p : prescaled) SDL_DestroyTexture(p.texture);
 }
 
 void SdlRenderer::FitOutput() {
@@ -99,6 +113,7 @@ void SdlRenderer::DrawShape(SDL_Texture* texture, const Quad& q, Color color, co
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        ChooseBlend(texture, tint.a);
     }
     SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
                        int(indices.size()));
@@ -116,12 +131,57 @@ void SdlRenderer::DrawImage(const ImageDraw& d) {
     if (src.w <= 0 || src.h <= 0) return;
     SDL_FRect dst{(d.quad.cx - d.quad.w / 2) * scale, (d.quad.cy - d.quad.h / 2) * scale, d.quad.w * scale,
                   d.quad.h * scale};
+    bool upright = d.quad.angle == 0 && !d.quad.flipX;
+    const SDL_Rect* from = &src;
+    SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
+                int(std::lround(dst.h))};
+    if (software && upright && src.w == tw && src.h == th && (at.w != tw || at.h != th) &&
+        long(at.w) * at.h >= PrescaleArea) {
+        if (SDL_Texture* copy = Prescaled(d.image, texture, at.w, at.h)) {
+            texture = copy;
+            from = nullptr;
+            dst = {float(at.x), float(at.y), float(at.w), float(at.h)};
+        }
+    }
     SDL_Color tint = ToSdl(d.color);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_RenderCopyExF(renderer, texture, &src, &dst, d.quad.angle, nullptr,
-                      d.quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    ChooseBlend(texture, tint.a);
+    if (upright)
+        SDL_RenderCopyF(renderer, texture, from, &dst);
+    else
+        SDL_RenderCopyExF(renderer, texture, from, &dst, d.quad.angle, nullptr,
+                          d.quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+SDL_Texture* SdlRenderer::Prescaled(std::string_view name, SDL_Texture* source, int w, int h) {
+    for (auto it = prescaled.begin(); it != prescaled.end(); ++it)
+        if (it->name == name && it->w == w && it->h == h) {
+            std::rotate(prescaled.begin(), it, it + 1); // most recently used first
+            return prescaled.front().texture;
+        }
+    Uint32 format = 0;
+    SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* copy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, copy);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer, source, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetClipRect(renderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
+    if (prescaled.size() >= PrescaledKept) {
+        SDL_DestroyTexture(prescaled.back().texture);
+        prescaled.pop_back();
+    }
+    prescaled.insert(prescaled.begin(), {std::string(name), w, h, copy});
+    return copy;
 }
 
 void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
