@@ -1,6 +1,7 @@
 #include "app/Client.h"
 
 #include "app/PlaceholderMenu.h"
+#include "app/SceneBuilder.h"
 #include "app/StartupScreen.h"
 #include "base/Config.h"
 #include "base/Log.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace kerno {
 
@@ -29,9 +31,11 @@ long long MonotonicNs() {
 } // namespace
 
 Client::Client(CommandLine o) : options(std::move(o)) {
-    registry.Register("Loading",
-                      [this] { return StartupScreen::Make([this] { registry.GoTo(registry.NameAt(1)); }); });
-    registry.Register("Menu", [] { return PlaceholderMenu::Make(); });
+    registry.Register("Loading", [this] {
+        return StartupScreen::Make(SceneBuilder(AssetFolder() / "images"),
+                                   [this] { registry.GoTo(registry.NameAt(1)); });
+    });
+    registry.Register("Menu", [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
 }
 
 std::filesystem::path Client::AssetFolder() {
@@ -67,7 +71,6 @@ bool Client::Prepare() {
                      registry.Names().c_str());
         return false;
     }
-    if (!fonts.Open()) return false;
     return Show(first);
 }
 
@@ -95,6 +98,8 @@ void Client::Step(double dt) {
 
 int Client::Run() {
     if (!Prepare()) return 1;
+    // fontconfig reads its configuration while the display starts; a missing font only hides texts.
+    fontsReady = std::async(std::launch::async, [this] { return fonts.Open(); });
     bool windowed = !options.headless && options.screenshot.empty();
     return windowed ? RunWindow() : RunHeadless();
 }
@@ -102,6 +107,7 @@ int Client::Run() {
 int Client::RunHeadless() {
     SoftCanvas canvas(int(SdlRenderer::DesignWidth), int(SdlRenderer::DesignHeight), fonts,
                       AssetFolder() / "images");
+    fontsReady.wait();
     if (!canvas.IsValid()) return 1;
     Use(&canvas.Draw());
     // Whole frames of simulated time, the last one shortened so the clock ends exactly at --after.
@@ -121,7 +127,9 @@ int Client::RunHeadless() {
 
 int Client::RunWindow() {
     SdlWindow window;
-    if (!window.Open("Kerno", ChosenRenderer(), fonts, AssetFolder() / "images")) return 1;
+    bool opened = window.Open("Kerno", ChosenRenderer(), fonts, AssetFolder() / "images");
+    fontsReady.wait();
+    if (!opened) return 1;
     Use(&window.Draw());
     Desktop::InstallClipboard();
     MixerAudio audio;

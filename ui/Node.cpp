@@ -60,14 +60,18 @@ void Node::Insert(std::unique_ptr<Node> child, int index) {
     children.insert(children.begin() + index, std::move(child));
 }
 
+std::unique_ptr<Node> Node::Take(Node* child) {
+    auto it = std::find_if(children.begin(), children.end(), [child](auto& c) { return c.get() == child; });
+    if (it == children.end()) return nullptr;
+    std::unique_ptr<Node> owned = std::move(*it);
+    children.erase(it);
+    return owned;
+}
+
 std::unique_ptr<Node> Node::Detach() {
     if (!parent) return nullptr;
-    auto& siblings = parent->children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
-    if (it == siblings.end()) return nullptr;
-    std::unique_ptr<Node> self = std::move(*it);
-    siblings.erase(it);
-    parent = nullptr;
+    std::unique_ptr<Node> self = parent->Take(this);
+    if (self) parent = nullptr;
     return self;
 }
 
@@ -102,6 +106,7 @@ void Node::Destroy() {
 }
 
 void Node::SetParent(Node* newParent, bool keepWorld, int index) {
+    if (destroyed) return;
     if (!newParent || newParent == parent) {
         if (newParent && index >= 0) SetSiblingIndex(index);
         return;
@@ -111,19 +116,24 @@ void Node::SetParent(Node* newParent, bool keepWorld, int index) {
             Log::w("SetParent: " + GetObjectPath() + " cannot go under its own child", 5);
             return;
         }
-    TreeWalk::Defer([self = Ref(), target = newParent->Ref(), keepWorld, index] {
+    Vec3 world = WorldPosition();
+    float worldRotation = WorldRotation();
+    // The frame changes at once, so tweens and positions set now are in the new parent's frame; during
+    // a walk only the move between the children lists waits.
+    Node* old = parent;
+    parent = newParent;
+    if (keepWorld) {
+        SetWorldPosition(world);
+        rotation = worldRotation - newParent->WorldRotation();
+    }
+    if (!old) return;
+    TreeWalk::Defer([self = Ref(), from = old->Ref(), to = newParent->Ref(), index] {
         Node* n = self.get();
-        Node* p = target.get();
-        if (!n || !p || n->destroyed) return;
-        Vec3 world = n->WorldPosition();
-        float worldRotation = n->WorldRotation();
-        std::unique_ptr<Node> owned = n->Detach();
-        if (!owned) return;
-        p->Insert(std::move(owned), index);
-        if (keepWorld) {
-            n->SetWorldPosition(world);
-            n->rotation = worldRotation - p->WorldRotation();
-        }
+        Node* o = from.get();
+        if (!n || !o) return;
+        std::unique_ptr<Node> owned = o->Take(n);
+        if (Node* p = to.get(); owned && p && !p->destroyed) p->Insert(std::move(owned), index);
+        // A node whose new parent went meanwhile goes with it.
     });
 }
 
@@ -213,6 +223,7 @@ std::unique_ptr<Node> Node::Clone() const {
     c->opacity = opacity;
     c->blocksPointer = blocksPointer;
     c->clipChildren = clipChildren;
+    c->stretch = stretch;
     c->image = CopyPart(image);
     c->text = CopyPart(text);
     c->button = CopyPart(button);
@@ -237,6 +248,17 @@ std::unique_ptr<Node> Node::Clone() const {
     for (auto& child : children)
         if (!child->destroyed) c->Insert(child->Clone(), -1);
     return c;
+}
+
+void Node::FitStretched() {
+    for (auto& c : children) {
+        if (c->stretch) {
+            c->size = size;
+            c->anchor = c->pivot = {0.5f, 0.5f};
+            c->position.x = c->position.y = 0;
+        }
+        c->FitStretched();
+    }
 }
 
 bool Node::IsActiveInTree() const {

@@ -63,6 +63,7 @@ public:
     float opacity = 1;          // multiplied down the tree
     bool blocksPointer = false; // catches pointer events even without handlers (modal backgrounds)
     bool clipChildren = false;  // children drawn only inside the own rectangle (scroll views do this)
+    bool stretch = false;       // takes its parent's size and centre (follows the view's shape)
 
     // Optional parts.
     std::unique_ptr<Image> image;
@@ -90,7 +91,8 @@ public:
     Node* CreateChild(std::string childName);
     // Removes the node from its parent and frees it with its subtree (tweens bound to them die).
     void Destroy();
-    // Moves the node under another parent; with keepWorld it stays where it is on screen.
+    // Moves the node under another parent; with keepWorld it stays where it is on screen. Its frame is the
+    // new parent's at once; during a walk it stays in the old parent's list until the walk ends.
     void SetParent(Node* newParent, bool keepWorld = false, int index = -1);
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(-1); }
@@ -112,6 +114,9 @@ public:
 
     // A deep copy (parts, handlers, behaviours that can copy themselves, children), with no parent.
     std::unique_ptr<Node> Clone() const;
+
+    // Gives the stretched nodes below this one their parents' sizes (the scene does it every frame).
+    void FitStretched();
 
     void SetActive(bool on) { active = on; }
     bool IsActiveInTree() const;
@@ -148,6 +153,7 @@ private:
     std::shared_ptr<Node*> life;
 
     std::unique_ptr<Node> Detach();
+    std::unique_ptr<Node> Take(Node* child); // out of the children list, parent pointer untouched
     void Insert(std::unique_ptr<Node> child, int index);
 };
 

@@ -19,6 +19,9 @@ public:
     static constexpr float DesignWidth = 1920, DesignHeight = 1080;
 
     SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Reads the output's size in pixels and fits the view to it; call when the window changes.
     void FitOutput();
@@ -42,6 +45,17 @@ private:
     std::vector<SDL_FPoint> Outline(const Quad& q, float radialFill, float cornerRadius) const;
     void DrawShape(SDL_Texture* texture, const Quad& q, Color color, const Rect& uv, float radialFill,
                    float cornerRadius);
+    // The software renderer stretches a picture pixel by pixel at every frame; a large upright one
+    // drawn at the same size frame after frame (backgrounds, panels) is stretched once and kept.
+    static constexpr long PrescaleArea = 256 * 256;
+    static constexpr size_t PrescaledKept = 6;
+    struct Prescale {
+        std::string name;
+        int w, h;
+        SDL_Texture* texture;
+    };
+    SDL_Texture* Prescaled(std::string_view name, SDL_Texture* source, int w, int h);
+    void FillCorners(const SDL_FRect& box, float radius, SDL_Color color);
     void ApplyClip();
 
     SDL_Renderer* renderer;
@@ -50,6 +64,8 @@ private:
     TextCache texts;
     Vec2 view{DesignWidth, DesignHeight};
     float scale = 1;
+    bool software = false;
+    std::vector<Prescale> prescaled; // most recently used first
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;

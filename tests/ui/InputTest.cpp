@@ -1,3 +1,4 @@
+#include "tests/ui/FakeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Clipboard.h"
 #include "ui/InputField.h"
@@ -149,6 +150,30 @@ TEST_F(InputTest, DraggingAListByItsButtonScrollsAndDoesNotClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InputTest, AFlungListGlidesSlowingDownAndAPressStopsIt) {
+    Node* view = Box(&root, "List", {0, 0, 0}, {400, 300});
+    view->scrollView = std::make_unique<ScrollView>();
+    Node* content = Box(view, "Content", {0, 0, 0}, {400, 5000});
+    content->anchor = content->pivot = {0.5f, 1};
+    scene.PointerDown(Screen(0, 0));
+    scene.PointerMove(Screen(0, 30));
+    scene.Update(0.1); // 30 units in 0.1 s: 300 per second
+    scene.PointerUp(Screen(0, 30));
+    std::vector<float> moved;
+    for (int i = 0; i < 3; ++i) {
+        float before = content->position.y;
+        scene.Update(0.1);
+        moved.push_back(content->position.y - before);
+    }
+    EXPECT_NEAR(moved[0], 30, 1e-3);
+    EXPECT_LT(moved[1], moved[0]);
+    EXPECT_LT(moved[2], moved[1]);
+    scene.PointerDown(Screen(0, 0));
+    float held = content->position.y;
+    scene.Update(0.1);
+    EXPECT_FLOAT_EQ(content->position.y, held);
+}
+
 TEST_F(InputTest, SliderFollowsPressAndDragInWholeNumbers) {
     Node* s = Box(&root, "Level", {0, 0, 0}, {300, 40});
     s->slider = std::make_unique<Slider>();
@@ -200,7 +225,9 @@ protected:
         field->inputField = std::make_unique<InputField>();
         f = field->inputField.get();
         f->onEndEdit = [this](const std::string& s) { ended.push_back(s); };
-        Box(field, "Text", {}, {600, 60})->text = std::make_unique<Text>();
+        Node* shown = Box(field, "Text", {}, {600, 60});
+        shown->text = std::make_unique<Text>();
+        shown->text->align = HAlign::Left;
         Box(field, "Placeholder", {}, {600, 60});
         Click(Screen(0, 0));
     }
@@ -222,6 +249,33 @@ TEST_F(FieldTest, TypesAnyScriptAndEditsByCodePoints) {
     EXPECT_EQ(f->text, "xвет مرحب");
     EXPECT_EQ(field->Child("Text")->text->text, "xвет مرحب");
     EXPECT_FALSE(field->Child("Placeholder")->active);
+}
+
+TEST_F(FieldTest, CaretAndSelectionAreDrawnWhereTheyFall) {
+    scene.TextInput("ab<b>"); // shown as typed, not as mark-up
+    scene.KeyDown(Key::Left);
+    scene.KeyDown(Key::Left, true);
+    FakeRenderer r; // 15 units per byte at size 30
+    scene.Draw(r);
+    auto rects = r.Of("rect");
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_FLOAT_EQ(rects[0].quad.cx, 960 - 300 + 45 + 7.5f) << "the selection covers 'b'";
+    EXPECT_FLOAT_EQ(rects[0].quad.w, 15);
+    EXPECT_FLOAT_EQ(rects[1].quad.cx, 960 - 300 + 45 + 1) << "the caret before it";
+    EXPECT_EQ(r.Of("text").at(0).what, "ab<b>");
+}
+
+TEST_F(FieldTest, TabMovesToTheNextFieldAndAround) {
+    Node* password = Box(&root, "Password", {0, -100, 0}, {600, 60});
+    password->inputField = std::make_unique<InputField>();
+    scene.TextInput("me");
+    scene.KeyDown(Key::Tab);
+    EXPECT_EQ(scene.Focused(), password);
+    EXPECT_EQ(ended, (std::vector<std::string>{"me"}));
+    scene.KeyDown(Key::Tab);
+    EXPECT_EQ(scene.Focused(), field);
+    scene.KeyDown(Key::Tab, true);
+    EXPECT_EQ(scene.Focused(), password);
 }
 
 TEST_F(FieldTest, CopyPasteAndLimit) {

@@ -2,6 +2,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Scene.h"
+#include "ui/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,42 @@ TEST_F(NodeTest, ReparentKeepingTheWorldPlace) {
     EXPECT_EQ(other->Children().back().get(), label);
     label->SetSiblingIndex(0);
     EXPECT_EQ(label->SiblingIndex(), 0);
+}
+
+// Moves its node under another parent, keeping its place, and slides it to the new parent's origin.
+struct Mover : Behaviour {
+    Node* to;
+    explicit Mover(Node* t) : to(t) {}
+    void Update(double) override {
+        if (!to) return;
+        node->SetParent(to, true);
+        Tween::Move(node, {0, 0, 0}, 1);
+        to = nullptr;
+    }
+};
+
+TEST_F(NodeTest, AMoveToANewParentDuringAWalkTakesTheNewFrameAtOnce) {
+    panel->position = {100, 0, 0};
+    other->position = {-200, 0, 0};
+    other->rotation = 180;
+    label->Add<Mover>(other);
+    scene.Update(0); // the move is made inside the update's walk
+    EXPECT_EQ(label->Parent(), other);
+    EXPECT_EQ(other->Children().back().get(), label);
+    EXPECT_NEAR(label->WorldPosition().x, 100, 1e-3) << "it has not jumped";
+    scene.Update(0.5);
+    EXPECT_NEAR(label->WorldPosition().x, -50, 1e-3) << "half way from where it was to the new origin";
+    scene.Update(0.5);
+    EXPECT_NEAR(label->WorldPosition().x, -200, 1e-3);
+}
+
+TEST_F(NodeTest, StretchedNodesFollowTheViewsShape) {
+    canvas->stretch = true;
+    panel->stretch = true;
+    scene.SetViewSize({2340, 1080});
+    EXPECT_EQ(canvas->size, (Vec2{2340, 1080}));
+    EXPECT_EQ(panel->size, (Vec2{2340, 1080}));
+    EXPECT_EQ(row->size, (Vec2{100, 100}));
 }
 
 TEST_F(NodeTest, AnchorAndPivotPlaceAChildInItsParent) {
