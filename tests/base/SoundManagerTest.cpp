@@ -177,5 +177,18 @@ TEST_F(SoundManagerTest, VolumesGoToTheStoreAndThePlayers) {
     for (const FakePlayer* p : {&fx1, &fx2, &fx3}) EXPECT_FLOAT_EQ(p->volume, 0.2f);
 }
 
+// The shipped clips: every effect the game plays and the twelve bids in each spoken language.
+TEST(SoundContent, EveryEffectAndBidIsShipped) {
+    SoundManager shipped(nullptr, nullptr, nullptr, nullptr);
+    for (int n : {3,  4,  5,  6,  8,  12, 13, 15, 16, 18, 19, 20, 21, 22, 24, 25, 26,
+                  27, 30, 31, 32, 33, 34, 35, 36, 37, 41, 42, 43, 44, 47, 56, 57})
+        EXPECT_TRUE(n < static_cast<int>(shipped.clip.size()) && !shipped.clip[n].empty()) << n;
+    for (const auto* bids : {&shipped.BidClipEn, &shipped.BidClipFr, &shipped.BidClipAr}) {
+        ASSERT_EQ(bids->size(), 12u);
+        for (const std::string& path : *bids) EXPECT_FALSE(path.empty());
+    }
+    EXPECT_EQ(SoundManager::Instance, &shipped);
+}
+
 } // namespace
 } // namespace kerno
