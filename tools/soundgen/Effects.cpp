@@ -117,7 +117,7 @@ const std::map<int, Recipe>& Recipes() {
           }}},
         // game lost: a falling, wobbling horn
         {12,
-         {-3,
+         {-5,
           [](std::mt19937&) {
               Samples s;
               const int notes[] = {55, 54, 53};
@@ -193,7 +193,7 @@ const std::map<int, Recipe>& Recipes() {
           }}},
         // chat, messages, buttons: a bubble blip
         {22,
-         {-6,
+         {-7,
           [](std::mt19937&) {
               Samples s = S::Tone({Wave::Sine, 600, 1250, 0.07, 0.003, 0.04});
               S::Mix(s, S::Tone({Wave::Sine, 1250, 2400, 0.06, 0.003, 0.03}), 0.045, 0.35f);
@@ -243,7 +243,7 @@ const std::map<int, Recipe>& Recipes() {
           }}},
         // choice refused: a short falling buzz
         {31,
-         {-8,
+         {-10,
           [](std::mt19937&) {
               Samples s = Zap(Note(64), Note(63), 0.14);
               S::Mix(s, Zap(Note(60), Note(58), 0.22), 0.15);
@@ -251,21 +251,21 @@ const std::map<int, Recipe>& Recipes() {
           }}},
         // skip: three kinds of zap
         {32,
-         {-5,
+         {-8,
           [](std::mt19937& r) {
               Samples s = Zap(1300, 180, 0.3);
               S::Mix(s, S::Swish(r, 0.25, 4000, 900, 1.5), 0, 0.5f);
               return s;
           }}},
         {33,
-         {-5,
+         {-7,
           [](std::mt19937& r) {
               Samples s = S::Swish(r, 0.22, 5000, 700, 2);
               S::Mix(s, Zap(Note(81), Note(69), 0.12), 0.16, 0.6f);
               return s;
           }}},
         {34,
-         {-5,
+         {-8,
           [](std::mt19937& r) {
               Samples s = Zap(Note(72), Note(72), 0.1);
               S::Mix(s, Zap(Note(66), Note(66), 0.18), 0.11);
@@ -341,7 +341,7 @@ const std::map<int, Recipe>& Recipes() {
         {44, {-6, [](std::mt19937& r) { return S::Swish(r, 0.32, 400, 2300, 1.8); }}},
         // emoji: boing
         {47,
-         {-4,
+         {-6,
           [](std::mt19937&) {
               return S::Tone({Wave::Triangle, 160, 260, 0.6, 0.003, 0.25, 11, 2.5});
           }}},
