@@ -139,10 +139,16 @@ void UsStars(cairo_t* cr) {
 }
 
 void MapleLeaf(cairo_t* cr, double x, double y, double s, Rgb c) {
-    // A simplified leaf: an eleven-point star on a short stem.
-    StarPath(cr, x, y, s, s * 0.55, 11);
+    // Half the leaf's outline, from the top point down to the stem; the other half is its mirror.
+    static const double half[][2] = {{0, -1},       {0.12, -0.78}, {0.3, -0.86}, {0.24, -0.42}, {0.46, -0.64},
+                                     {0.52, -0.52}, {0.8, -0.58},  {0.7, -0.36}, {0.86, -0.26}, {0.5, 0.04},
+                                     {0.56, 0.2},   {0.06, 0.13},  {0.07, 0.62}};
+    const int n = sizeof half / sizeof half[0];
+    cairo_move_to(cr, x, y - s);
+    for (int i = 1; i < n; ++i) cairo_line_to(cr, x + half[i][0] * s, y + half[i][1] * s);
+    for (int i = n - 1; i >= 1; --i) cairo_line_to(cr, x - half[i][0] * s, y + half[i][1] * s);
+    cairo_close_path(cr);
     Fill(cr, c);
-    Rect(cr, x - s * 0.06, y + s * 0.4, s * 0.12, s * 0.55, c);
 }
 
 // A plain emblem: a gold shield on a disc, where a flag's arms are too fine for a badge.
@@ -408,7 +414,7 @@ const std::map<std::string, Draw>& Catalogue() {
         {"CA",
          [](cairo_t* c) {
              V(c, {Hex(0xd52b1e), W, Hex(0xd52b1e)}, {1, 2, 1});
-             MapleLeaf(c, 0.5, 0.47, 0.22, Hex(0xd52b1e));
+             MapleLeaf(c, 0.5, 0.5, 0.24, Hex(0xd52b1e));
          }},
         {"MX",
          [](cairo_t* c) {
