@@ -3,6 +3,7 @@
 #include "CardShape.h"
 #include "FrenchCards.h"
 #include "ImageFile.h"
+#include "Suits.h"
 
 #include <cmath>
 
@@ -60,6 +61,22 @@ void Icon(cairo_t* cr) {
     Fan(cr, 128, 236, 0.52, 16, {"1T", "1P", "1C"});
 }
 
+// Frame `frame` of the loading spinner: the four suits around a ring, one lit, turning a step a frame.
+void Spinner(cairo_t* cr, int frame) {
+    const double m = kSpinnerSize / 2.0;
+    for (int i = 0; i < kSpinnerFrames; ++i) {
+        const double a = -M_PI / 2 + i * 2 * M_PI / kSpinnerFrames;
+        const int age = (frame - i + kSpinnerFrames) % kSpinnerFrames; // 0: lit now
+        const double size = age == 0 ? 26 : 20, alpha = 1.0 - age * 0.1;
+        const char suit = kSuitLetters[i % 4];
+        cairo_push_group(cr);
+        DrawSuit(cr, suit, m + 34 * std::cos(a), m + 34 * std::sin(a), size,
+                 age == 0 ? kGold : Hex(0xffffff));
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+}
+
 } // namespace
 
 bool DrawBrand(const std::string& outDir) {
@@ -67,8 +84,14 @@ bool DrawBrand(const std::string& outDir) {
     Logo(logo.cr);
     Canvas icon(kIconSize, kIconSize);
     Icon(icon.cr);
-    const bool ok = WritePng(logo, outDir + "/ui/Logo.png");
-    return WritePng(icon, outDir + "/ui/Icon.png") && ok;
+    bool ok = WritePng(logo, outDir + "/ui/Logo.png");
+    ok = WritePng(icon, outDir + "/ui/Icon.png") && ok;
+    for (int f = 0; f < kSpinnerFrames; ++f) {
+        Canvas spinner(kSpinnerSize, kSpinnerSize);
+        Spinner(spinner.cr, f);
+        ok = WritePng(spinner, outDir + "/ui/Loading" + std::to_string(f + 1) + ".png") && ok;
+    }
+    return ok;
 }
 
 } // namespace kerno::art

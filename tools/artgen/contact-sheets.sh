@@ -18,7 +18,8 @@ montage "${uno[@]}" "$img/uno/WC.png" "$img/uno/WF.png" -tile 13x5 -geometry 150
 
 montage "$img"/backs/Back*.png "$img"/backs/UnoBack*.png "$img"/glows/Glow*.png -tile 11x1 \
   -geometry 150x200+6+6 -background "$felt" /tmp/kerno-sheet-backs.png
-montage "$img"/trumps/{C,P,K,T}.png "$img"/emoji/Emoji*.png "$img"/particles/Particle*.png -tile 22x1 \
+montage "$img"/trumps/{C,P,K,T}.png "$img"/emoji/Emoji*.png "$img"/particles/Particle*.png \
+  "$img"/particles/{Win,Lose}.png "$img"/ui/Loading{1..8}.png -tile 16x2 \
   -geometry 72x72+4+4 -background "$felt" /tmp/kerno-sheet-icons.png
 montage "$img"/Robot/*.jpg "$img/Auto.png" -tile 11x3 -geometry 140x140+4+4 -background '#2a2a33' \
   /tmp/kerno-sheet-robots.png

@@ -116,6 +116,12 @@ TEST(CommittedArtTest, EveryPictureTheGameNamesIsThere) {
 
     EXPECT_EQ(PngSize(kImages + "ui/Logo.png"), std::make_pair(kLogoW, kLogoH));
     EXPECT_EQ(PngSize(kImages + "ui/Icon.png"), std::make_pair(kIconSize, kIconSize));
+    for (int i = 1; i <= kSpinnerFrames; ++i)
+        EXPECT_EQ(PngSize(kImages + "ui/Loading" + std::to_string(i) + ".png"),
+                  std::make_pair(kSpinnerSize, kSpinnerSize));
+    for (const char* ending : {"Win", "Lose"})
+        EXPECT_EQ(PngSize(kImages + "particles/" + ending + ".png"),
+                  std::make_pair(kParticleSize, kParticleSize));
     for (int i = 1; i <= kFeltCount; ++i)
         EXPECT_TRUE(IsJpeg(kImages + "backgrounds/Background" + std::to_string(i) + ".jpg"));
     for (int i = 1; i <= kEmojiCount; ++i) {
