@@ -1,0 +1,238 @@
+#include "base/I18n.h"
+
+#include "base/AtomicFile.h"
+#include "base/Config.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fribidi.h>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace kerno {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool ReadWhole(const std::filesystem::path& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    content = buffer.str();
+    return true;
+}
+
+bool IsArabicDiacritic(FriBidiChar c) {
+    return (c >= 0x064B && c <= 0x065F) || c == 0x0670;
+}
+
+// Shapes one line; a line fribidi cannot handle is returned as it was.
+std::string ShapeLine(std::string_view line, bool tashkeel, bool hinduNumbers) {
+    if (line.empty()) return {};
+    std::vector<FriBidiChar> logical(line.size() + 1);
+    FriBidiStrIndex n = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, line.data(),
+                                                   static_cast<FriBidiStrIndex>(line.size()), logical.data());
+    logical.resize(static_cast<std::size_t>(n));
+    if (!tashkeel) std::erase_if(logical, IsArabicDiacritic);
+    if (hinduNumbers)
+        for (FriBidiChar& c : logical)
+            if (c >= '0' && c <= '9') c = 0x0660 + (c - '0');
+
+    std::vector<FriBidiChar> visual(logical.size() + 1);
+    FriBidiParType direction = FRIBIDI_PAR_ON;
+    auto length = static_cast<FriBidiStrIndex>(logical.size());
+    if (fribidi_log2vis(logical.data(), length, &direction, visual.data(), nullptr, nullptr, nullptr) == 0) {
+        Log::w("ShapeArabic failed on: " + std::string(line), 5);
+        return std::string(line);
+    }
+    visual.resize(logical.size());
+    // A lam-alef ligature leaves a zero-width filler where its second letter was.
+    std::erase(visual, FriBidiChar{0xFEFF});
+    std::string out(visual.size() * 4 + 1, '\0');
+    FriBidiStrIndex bytes = fribidi_unicode_to_charset(
+        FRIBIDI_CHAR_SET_UTF8, visual.data(), static_cast<FriBidiStrIndex>(visual.size()), out.data());
+    out.resize(static_cast<std::size_t>(bytes));
+    return out;
+}
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+} // namespace
+
+void I18n::LoadLanguage(std::string_view lang) {
+    language = lang;
+    LoadLanguage();
+}
+
+void I18n::LoadLanguage() {
+    Fields.clear();
+    Log::w("*** Load Language for " + language, 5);
+    std::string content;
+    if (!ReadWhole(assetsDir / "I18n" / "Traduction.txt", content))
+        Log::w("*** File not found for I18n: Assets/Resources/I18n/Traduction.txt", 5);
+    else
+        ReadResource(content);
+    Log::w("LoadLanguage NbKey=" + std::to_string(Fields.size()), 2);
+}
+
+void I18n::ReadResource(const std::string& content) {
+    std::vector<std::string_view> lines = SplitLines(content);
+    std::string key;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (Trim(line).empty() || line.front() == '#') continue;
+        std::size_t equal = line.find('=');
+        if (equal == std::string_view::npos) {
+            key = Trim(line);
+            continue;
+        }
+        if (Trim(line.substr(0, equal)) != language) continue;
+        std::string translation(line.substr(Utf8::ByteOffset(line, 3)));
+        if (!Fields.try_emplace(key, translation).second)
+            Log::w("**** Traduction Error adding: line=" + std::to_string(i) + "   key=" + key +
+                       "    valeur=" + translation,
+                   5);
+    }
+}
+
+std::string I18n::ColourSuits(std::string text) {
+    ReplaceAll(text, "♥", "<size=45><color=red>♥</color></size>");
+    ReplaceAll(text, "♦", "<size=45><color=red>♦</color></size>");
+    ReplaceAll(text, "♠", "<size=45><color=black>♠</color></size>");
+    return text;
+}
+
+std::string I18n::Translate(std::string_view text) {
+    if (Trim(text).empty()) return {};
+    if (auto found = Fields.find(std::string(text)); found != Fields.end()) {
+        std::string translation = found->second;
+        if (Lower(language) == "ar") translation = ShapeArabic(translation, true, false);
+        return ColourSuits(std::move(translation));
+    }
+    if (language.empty()) return std::string(text);
+    Log::w("*** Translate Error on:" + std::string(text), 6);
+    ToTranslate::Add((activeSceneName ? activeSceneName() : std::string()) + ":" + std::string(text));
+    return std::string(text) + " **";
+}
+
+std::string I18n::TranslatePlainText(std::string_view text, bool tashkeel, bool hinduNumbers) {
+    if (language != "AR") return Translate(text);
+    auto found = Fields.find(std::string(text));
+    if (found == Fields.end()) {
+        Log::w("AR Tranlaste error on: " + std::string(text), 5);
+        return ShapeArabic(text, tashkeel, hinduNumbers);
+    }
+    return ShapeArabic(found->second, tashkeel, hinduNumbers);
+}
+
+std::string I18n::TranslateRichText(std::string_view text, bool tashkeel, bool hinduNumbers) {
+    if (Lower(language) != "ar") return Translate(text);
+    auto found = Fields.find(std::string(text));
+    if (found == Fields.end()) {
+        Log::w("Err Traduction " + std::string(text) + ": the key is not in the table", 5);
+        return std::string(text);
+    }
+    return ShapeArabic(found->second, tashkeel, hinduNumbers);
+}
+
+std::string I18n::ShapeArabic(std::string_view text, bool tashkeel, bool hinduNumbers) {
+    std::string out;
+    bool first = true;
+    for (std::string_view line : SplitLines(text)) {
+        if (!first) out += '\n';
+        first = false;
+        out += ShapeLine(line, tashkeel, hinduNumbers);
+    }
+    return out;
+}
+
+std::string I18n::ArabicInverse(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t end = s.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        out.append(s.substr(start, end - start));
+        end = start;
+    }
+    return out;
+}
+
+std::string I18n::CodeFromLocale(std::string_view locale) {
+    static constexpr std::pair<std::string_view, std::string_view> codes[] = {
+        {"af", "AF"}, {"ar", "AR"}, {"eu", "EU"}, {"be", "BY"}, {"bg", "BG"}, {"ca", "CA"}, {"zh", "ZH"},
+        {"cs", "CS"}, {"da", "DA"}, {"nl", "NL"}, {"en", "EN"}, {"et", "ET"}, {"fo", "FO"}, {"fi", "FI"},
+        {"fr", "FR"}, {"de", "DE"}, {"el", "EL"}, {"he", "IW"}, {"iw", "IW"}, {"hu", "HU"}, {"is", "IS"},
+        {"id", "IN"}, {"in", "IN"}, {"it", "IT"}, {"ja", "JA"}, {"ko", "KO"}, {"lv", "LV"}, {"lt", "LT"},
+        {"nb", "NO"}, {"nn", "NO"}, {"no", "NO"}, {"pl", "PL"}, {"pt", "PT"}, {"ro", "RO"}, {"ru", "RU"},
+        {"sh", "SH"}, {"sr", "SH"}, {"hr", "SH"}, {"bs", "SH"}, {"sk", "SK"}, {"sl", "SL"}, {"es", "ES"},
+        {"sv", "SV"}, {"th", "TH"}, {"tr", "TR"}, {"uk", "UK"}, {"vi", "VI"},
+    };
+    std::string lang = Lower(locale.substr(0, locale.find_first_of("_.@-")));
+    for (const auto& [iso, code] : codes)
+        if (iso == lang) return std::string(code);
+    return "EN";
+}
+
+std::string I18n::Get2LetterISOCodeFromSystemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return CodeFromLocale(value);
+    return "EN";
+}
+
+std::string I18n::GetLanguage() {
+    return Lower(Get2LetterISOCodeFromSystemLanguage());
+}
+
+void I18n::ToTranslate::Add(std::string_view message) {
+    if (!isCollecting) return;
+    std::filesystem::path path = Config::GetDataPath() / ("A_traduire_" + language + ".txt");
+    std::string content;
+    ReadWhole(path, content);
+    for (std::string_view line : SplitLines(content))
+        if (line == message) return;
+    if (!content.empty() && content.back() != '\n') content += '\n';
+    content.append(message).append("\n");
+    std::string error;
+    if (!AtomicFile::Write(path, content, &error))
+        Log::w("ToTranslate: cannot write " + path.string() + ": " + error, 5);
+}
+
+} // namespace kerno
