@@ -22,7 +22,7 @@ std::string CardGameRules52::scoreCards() {
         return "";
     }
     playableCardsNb = 0;
-    strPlayerScoredCards[me - 1] = "=";
+    strPlayerScoredCards[me - 1].assign(1, '=');
     const RobotView view(*this);
     const auto& deck = deckTable();
     int bestScore = 0, bestIndex = -1;
