@@ -223,19 +223,15 @@ TEST_F(EffectsTest, NextBackgroundCyclesThroughThePictures) {
 }
 
 TEST_F(EffectsTest, PanelFitsTheSafeArea) {
-    SafeAreaAdjuster::ScreenSize = [] { return Vec2{2400, 1080}; };
-    SafeAreaAdjuster::SafeArea = [] { return Rect{120, 0, 2160, 1040}; };
+    scene.SetSafeArea({96, 40, 1728, 1040}); // 5 % off each side, 40 pixels off the top
     Node* panel = canvas->CreateChild("SafePanel");
     panel->size = {1, 1};
     panel->Add<SafeAreaAdjuster>();
     scene.Update(0);
-    // The canvas is 1920 × 1080: 5 % off each side, 40/1080 off the top.
-    EXPECT_NEAR(panel->size.x, 1920 * 0.9f, 1e-2);
-    EXPECT_NEAR(panel->size.y, 1080 * (1040.f / 1080), 1e-2);
+    EXPECT_NEAR(panel->size.x, 1728, 1e-2);
+    EXPECT_NEAR(panel->size.y, 1040, 1e-2);
     EXPECT_NEAR(panel->WorldPosition().x, 0, 1e-3);
     EXPECT_NEAR(panel->WorldPosition().y, -20, 1e-3);
-    SafeAreaAdjuster::ScreenSize = nullptr;
-    SafeAreaAdjuster::SafeArea = nullptr;
 }
 
 } // namespace
