@@ -1,7 +1,11 @@
 #include "platform/soft/SoftCanvas.h"
+#include "table/Backgrounds.h"
+#include "table/DataManager2.h"
 #include "table/FloatingText.h"
 #include "table/Overlay.h"
+#include "table/PrefsStore.h"
 #include "table/Timer.h"
+#include "tests/table/MemoryStore.h"
 #include "tests/table/SceneFixture.h"
 #include "ui/Image.h"
 #include "ui/Renderer.h"
@@ -17,8 +21,7 @@ namespace {
 // With KERNO_SCREENSHOT_DIR set the picture is written there at full size.
 class ScreenshotTest : public SceneFixture {
 protected:
-    static constexpr Color Felt{0.05f, 0.33f, 0.2f, 1}, Gold{1.0f, 0.82f, 0.35f, 1},
-        Pale{0.86f, 0.93f, 0.89f, 1};
+    static constexpr Color Gold{1.0f, 0.82f, 0.35f, 1}, Pale{0.86f, 0.93f, 0.89f, 1};
 
     static Node& Panel(Node& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
                        float radius = 0, std::string sprite = "") {
@@ -45,14 +48,9 @@ protected:
     }
 
     void BuildTable() {
-        canvas->image = std::make_unique<Image>();
-        canvas->color = {0.02f, 0.2f, 0.12f, 1};
-        for (int i = 0; i < 6; ++i) {
-            float k = float(i) / 5;
-            Panel(*canvas, "Light" + std::to_string(i), {0, 0}, {2300 - 270.f * i, 1350 - 170.f * i},
-                  {Felt.r + 0.02f * k, Felt.g + 0.07f * k - 0.07f, Felt.b + 0.03f * k - 0.03f, 1},
-                  420 - 45.f * i);
-        }
+        DataManager2::SetStore(store);
+        Node& felt = Panel(*canvas, "Background", {0, 0}, scene.ViewSize(), {1, 1, 1, 1});
+        felt.Add<Backgrounds>()->BackGroundSprites = {"backgrounds/Background1", "backgrounds/Background2"};
         // The trick in the middle.
         const struct {
             const char* card;
@@ -68,17 +66,17 @@ protected:
             Panel(*canvas, t.card, t.at, {180, 240}, {1, 1, 1, 1}, 0, t.card).rotation = t.angle;
         }
         // The score panel, top left.
-        Node& score = Panel(*canvas, "ScoresPanel", {-700, 420}, {420, 150}, {0, 0, 0, 0.45f}, 24);
+        Node& score = Panel(*canvas, "ScoresPanel", {-700, 420}, {420, 150}, {0.03f, 0.13f, 0.08f, 1}, 24);
         Label(score, "Us", {-100, 30}, {180, 50}, "Nous", 32, Pale);
         Label(score, "Them", {100, 30}, {180, 50}, "Eux", 32, Pale);
         Label(score, "UsScore", {-100, -30}, {180, 60}, "24", 52, Gold, true);
         Label(score, "ThemScore", {100, -30}, {180, 60}, "17", 52, Gold, true);
         // The player's seat with its turn timer.
-        Node& seat = Panel(*canvas, "Seat4", {0, -430}, {520, 110}, {0, 0, 0, 0.45f}, 55);
+        Node& seat = Panel(*canvas, "Seat4", {0, -430}, {520, 110}, {0.03f, 0.13f, 0.08f, 1}, 55);
         Panel(seat, "Avatar", {-205, 0}, {90, 90}, Gold, 45);
         Label(seat, "Initial", {-205, 0}, {90, 90}, "S", 48, {0.05f, 0.2f, 0.12f, 1}, true);
         Label(seat, "NickName", {40, 22}, {360, 44}, "Samir", 34, Pale, true);
-        Node& timer = Panel(seat, "Timer", {40, -22}, {360, 16}, {0, 0, 0, 0.5f}, 8);
+        Node& timer = Panel(seat, "Timer", {40, -22}, {360, 16}, {0.01f, 0.06f, 0.04f, 1}, 8);
         Node& level = Panel(timer, "TimerLevel", {0, 0}, {360, 16}, Timer::Green, 8);
         level.anchor = level.pivot = {0, 0.5f};
         timer.Add<Timer>()->SetTimerOn(7);
@@ -95,6 +93,9 @@ protected:
         return false;
     }
 
+    ~ScreenshotTest() override { DataManager2::SetStore(PrefsStore::Shared()); }
+
+    MemoryStore store;
     int width = 960, height = 540;
     FontLibrary fonts;
     std::unique_ptr<SoftCanvas> soft;
@@ -118,6 +119,11 @@ TEST_F(ScreenshotTest, AnnouncementAndFloatingTextsOverTheTable) {
     Overlay::Show("Atout ♥  ·  contrat 11", 6, 1, 2, 40, 4, 420, true, 0, 150);
     overlay->FlottingText("+10", 6, {0, 0, 0}, {-700, 420, 0}, 44, 2);
     overlay->FlottingText("+3", 1, {150, 0, 0}, {-600, 420, 0}, 40, 3);
+    Node emoji("Emoji");
+    emoji.size = {110, 110};
+    emoji.image = std::make_unique<Image>();
+    emoji.image->sprite = "emoji/Emoji3";
+    overlay->FlottingGO(&emoji, nullptr, 33, {-40, -400, 0}, {-820, 60, 0}, 3);
     floating->Show("Bravo, pli gagné !", {600, -360, 0}, {0, 0, 0});
     Run(1.2, 1.0 / 60);
 
