@@ -145,7 +145,6 @@ public:
 
 private:
     friend class Scene;
-    friend class TreeWalk;
     Node* parent = nullptr;
     Scene* scene = nullptr; // set on a scene's root only
     bool destroyed = false;

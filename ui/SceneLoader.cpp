@@ -326,15 +326,11 @@ json Parse(std::string_view text, std::string_view where) {
 
 void SceneLoader::SetAssetRoot(std::string root) {
     assetRoot = std::move(root);
-    templates.clear();
+    templates.clear(); // they came from the other folder
 }
 
 const std::string& SceneLoader::AssetRoot() {
     return assetRoot;
-}
-
-void SceneLoader::ClearCache() {
-    templates.clear();
 }
 
 bool SceneLoader::LoadScene(Scene& scene, std::string_view name) {
