@@ -8,9 +8,11 @@
 #include "platform/Prefs.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/PictureLoader.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/soft/SoftCanvas.h"
 #include "protocol/DataManager.h"
+#include "ui/Image.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -26,6 +28,12 @@ long long MonotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Every picture the tree shows, for decoding ahead.
+void CollectPictures(const Node& n, std::vector<std::string>& names) {
+    if (n.image && !n.image->sprite.empty()) names.push_back(n.image->sprite);
+    for (const auto& child : n.Children()) CollectPictures(*child, names);
 }
 
 } // namespace
@@ -127,9 +135,13 @@ int Client::RunHeadless() {
 
 int Client::RunWindow() {
     SdlWindow window;
+    std::vector<std::string> pictures;
+    CollectPictures(scene->Root(), pictures);
+    PictureLoader decoding(AssetFolder() / "images", std::move(pictures));
     bool opened = window.Open("Kerno", ChosenRenderer(), fonts, AssetFolder() / "images");
     fontsReady.wait();
     if (!opened) return 1;
+    decoding.HandTo(window.Draw());
     Use(&window.Draw());
     Desktop::InstallClipboard();
     MixerAudio audio;

@@ -8,6 +8,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
 #include <algorithm>
 
@@ -15,37 +16,11 @@ namespace kerno {
 
 namespace {
 
-int walkDepth = 0;
-std::vector<std::function<void()>> pending;
-
 template <class T> std::unique_ptr<T> CopyPart(const std::unique_ptr<T>& p) {
     return p ? std::make_unique<T>(*p) : nullptr;
 }
 
 } // namespace
-
-TreeWalk::TreeWalk() {
-    ++walkDepth;
-}
-
-TreeWalk::~TreeWalk() {
-    if (--walkDepth > 0) return;
-    // Changes queued by these changes run at once: the walk is over.
-    auto changes = std::move(pending);
-    pending.clear();
-    for (auto& change : changes) change();
-}
-
-bool TreeWalk::Walking() {
-    return walkDepth > 0;
-}
-
-void TreeWalk::Defer(std::function<void()> change) {
-    if (walkDepth > 0)
-        pending.push_back(std::move(change));
-    else
-        change();
-}
 
 Node::Node(std::string n) : name(std::move(n)), life(std::make_shared<Node*>(this)) {}
 

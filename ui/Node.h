@@ -2,6 +2,9 @@
 
 #include "ui/Behaviour.h"
 #include "ui/Geometry.h"
+#include "ui/NodeRef.h"
+#include "ui/PointerEvent.h"
+#include "ui/TreeWalk.h"
 
 #include <functional>
 #include <memory>
@@ -21,29 +24,6 @@ class Slider;
 class Text;
 class Toggle;
 class ToggleGroup;
-
-// A pointer event as a node sees it.
-struct PointerEvent {
-    Vec2 screen;        // view pixels, origin top left, y down
-    Vec2 local;         // in the node's own frame: origin at its pivot, y up
-    Vec2 delta;         // screen movement since the previous event (drags)
-    Vec2 pressScreen;   // where the press began
-    int pressCount = 1; // 2 for the second press on the same node within the double-press time
-    double time = 0;    // scene clock
-};
-
-// A reference that turns null when its node is destroyed (tweens and sequences hold these).
-class NodeRef {
-public:
-    NodeRef() = default;
-    explicit NodeRef(std::shared_ptr<Node*> p) : life(std::move(p)) {}
-    Node* get() const { return life ? *life : nullptr; }
-    Node* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-
-private:
-    std::shared_ptr<Node*> life;
-};
 
 // One element of a scene tree. Local frame: origin at the node's pivot, y up, one unit = one design
 // pixel. A node's position is its pivot's offset from its anchor point in the parent's rectangle.
@@ -145,7 +125,6 @@ public:
 
 private:
     friend class Scene;
-    friend class TreeWalk;
     Node* parent = nullptr;
     Scene* scene = nullptr; // set on a scene's root only
     bool destroyed = false;
@@ -155,18 +134,6 @@ private:
     std::unique_ptr<Node> Detach();
     std::unique_ptr<Node> Take(Node* child); // out of the children list, parent pointer untouched
     void Insert(std::unique_ptr<Node> child, int index);
-};
-
-// Marks a walk of the trees; structural changes made meanwhile are applied when the outermost walk ends.
-class TreeWalk {
-public:
-    TreeWalk();
-    ~TreeWalk();
-    TreeWalk(const TreeWalk&) = delete;
-    TreeWalk& operator=(const TreeWalk&) = delete;
-    static bool Walking();
-    // Runs now, or at the end of the current walk.
-    static void Defer(std::function<void()> change);
 };
 
 } // namespace kerno

@@ -9,6 +9,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
 #include <array>
 #include <fstream>
@@ -326,15 +327,11 @@ json Parse(std::string_view text, std::string_view where) {
 
 void SceneLoader::SetAssetRoot(std::string root) {
     assetRoot = std::move(root);
-    templates.clear();
+    templates.clear(); // they came from the other folder
 }
 
 const std::string& SceneLoader::AssetRoot() {
     return assetRoot;
-}
-
-void SceneLoader::ClearCache() {
-    templates.clear();
 }
 
 bool SceneLoader::LoadScene(Scene& scene, std::string_view name) {

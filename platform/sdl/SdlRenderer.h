@@ -29,6 +29,9 @@ public:
     Vec2 ViewSize() const { return view; }
     float Scale() const { return scale; }
 
+    // A picture decoded ahead (PictureLoader); the renderer frees the surface.
+    void AdoptPicture(const std::string& name, SDL_Surface* surface) { images.Adopt(name, surface); }
+
     void BeginFrame(Color clear);
     void EndFrame();
 

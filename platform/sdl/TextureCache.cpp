@@ -45,6 +45,13 @@ SDL_Texture* TextureCache::Get(std::string_view name) {
     return texture;
 }
 
+void TextureCache::Adopt(const std::string& name, SDL_Surface* surface) {
+    if (!textures.contains(name))
+        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface))
+            textures.emplace(name, texture);
+    SDL_FreeSurface(surface);
+}
+
 SDL_Point TextureCache::Size(std::string_view name) {
     SDL_Point size{0, 0};
     if (SDL_Texture* texture = Get(name)) SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);

@@ -19,6 +19,8 @@ public:
 
     // nullptr when the picture cannot be found or read.
     SDL_Texture* Get(std::string_view name);
+    // Takes a picture decoded elsewhere (and frees the surface); a picture already there is kept.
+    void Adopt(const std::string& name, SDL_Surface* surface);
     // The picture's size in pixels, {0, 0} when it is missing.
     SDL_Point Size(std::string_view name);
 

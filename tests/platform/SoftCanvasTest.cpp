@@ -1,5 +1,6 @@
 #include "platform/soft/SoftCanvas.h"
 
+#include "platform/sdl/PictureLoader.h"
 #include "tests/base/TempDataDir.h"
 #include "ui/Image.h"
 #include "ui/Node.h"
@@ -114,6 +115,18 @@ TEST_F(SoftCanvasTest, LargePicturesStayRightFrameAfterFrameAndFade) {
     big.size = {1200, 800}; // a new size is stretched anew
     Render();
     ExpectColour({-950, 0}, Yellow, "resized, left edge");
+}
+
+TEST_F(SoftCanvasTest, PicturesDecodedAheadAreTheOnesDrawn) {
+    {
+        PictureLoader ahead(data.path, {"halves", "no/such/picture", "halves"});
+        ahead.HandTo(canvas->Draw());
+    }
+    std::filesystem::remove(data.path / "halves.png"); // from now on only the decoded copy exists
+    Add(scene.Root(), "picture", {0, 0}, {400, 200}, {1, 1, 1, 1}, "halves");
+    Render();
+    ExpectColour({-100, 0}, Yellow, "left half");
+    ExpectColour({100, 0}, Magenta, "right half");
 }
 
 TEST_F(SoftCanvasTest, TextIsDrawnInItsBoxAndColour) {
