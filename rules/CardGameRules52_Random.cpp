@@ -1,0 +1,67 @@
+#include "rules/CardGameRules52.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace kerno {
+
+namespace {
+
+struct ThreadRandom {
+    std::mt19937_64 engine;
+    std::uint64_t callSeedState;
+
+    ThreadRandom() {
+        std::random_device device;
+        Reset((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    }
+    void Reset(std::uint64_t seed) {
+        engine.seed(seed);
+        callSeedState = seed ^ 0x6A09E667F3BCC908ULL;
+    }
+};
+
+ThreadRandom& Current() {
+    thread_local ThreadRandom random;
+    return random;
+}
+
+// splitmix64: a well-spread seed from a simple counter.
+std::uint64_t Mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
+void CardGameRules52::Seed(std::uint64_t seed) {
+    Current().Reset(seed);
+}
+
+int CardGameRules52::getRandomInt(int min, int max) {
+    if (max <= min) return min;
+    // Unbiased by rejection, and independent of the standard library's distributions.
+    const std::uint64_t range = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
+    std::uint64_t x;
+    do {
+        x = Current().engine();
+    } while (x >= limit);
+    return static_cast<int>(min + static_cast<std::int64_t>(x % range));
+}
+
+int CardGameRules52::GetBiasedRandom(int min, int max, double biasPower) {
+    const double r = static_cast<double>(Current().engine() >> 11) * 0x1.0p-53;
+    return static_cast<int>(std::pow(r, biasPower) * (max - min) + min);
+}
+
+std::uint64_t CardGameRules52::NextCallSeed() {
+    auto& state = Current().callSeedState;
+    state += 0x9E3779B97F4A7C15ULL;
+    return Mix(state);
+}
+
+} // namespace kerno
