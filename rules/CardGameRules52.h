@@ -170,6 +170,8 @@ public:
     static int GetBiasedRandom(int min, int max, double biasPower);
     // Seed for a generator made for one call; it does not draw from the shared generator.
     static std::uint64_t NextCallSeed();
+    // min <= n < max from a generator made for one call: a stream started at NextCallSeed().
+    static int drawFrom(std::uint64_t& stream, int min, int max);
 
     // ---- diagnostics ----
     // Writes only while DataManager::isDebugLog is on; the pieces are joined only then.

@@ -34,6 +34,21 @@ std::uint64_t Mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
+constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ULL;
+
+// min <= n < max, unbiased by rejection and independent of the standard library's distributions.
+template <typename Next> int Bounded(Next next, int min, int max) {
+    if (max <= min) return min;
+    const std::uint64_t range = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
+    std::uint64_t x;
+    do {
+        x = next();
+    } while (x >= limit);
+    return static_cast<int>(min + static_cast<std::int64_t>(x % range));
+}
+
 } // namespace
 
 void CardGameRules52::Seed(std::uint64_t seed) {
@@ -60,7 +75,7 @@ int CardGameRules52::GetBiasedRandom(int min, int max, double biasPower) {
 
 std::uint64_t CardGameRules52::NextCallSeed() {
     auto& state = Current().callSeedState;
-    state += 0x9E3779B97F4A7C15ULL;
+    state += kGolden;
     return Mix(state);
 }
 

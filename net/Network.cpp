@@ -1,0 +1,210 @@
+#include "net/Network.h"
+
+#include "base/Config.h"
+#include "base/Log.h"
+#include "net/Gateways.h"
+#include "protocol/Consts.h"
+#include "protocol/DataManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sodium.h>
+#include <unicode/unistr.h>
+
+namespace kerno {
+
+namespace {
+
+const std::string ScrambledBegin = "[{723";
+const std::string ScrambledEnd = "}]";
+
+bool IsScrambled(std::string_view text) {
+    return text.starts_with(ScrambledBegin) && text.ends_with(ScrambledEnd);
+}
+
+// UTF-16 code unit i xor key character i modulo the key length; the key is ASCII, so surrogates stay
+// surrogates.
+std::string XorWithKey(std::string_view utf8) {
+    icu::UnicodeString units = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size()));
+    const std::string& key = Consts::CRYPT_KEY.empty() ? Consts::DEFAULT_CRYPT_KEY : Consts::CRYPT_KEY;
+    for (int32_t i = 0; i < units.length(); ++i)
+        units.setCharAt(
+            i, static_cast<char16_t>(units.charAt(i) ^ static_cast<unsigned char>(key[i % key.size()])));
+    std::string out;
+    units.toUTF8String(out);
+    return out;
+}
+
+bool IsUsableKey(std::string_view key) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+} // namespace
+
+void Network::Init() {
+    const char* env = std::getenv("KERNO_CRYPT_KEY");
+    std::string key = env && *env ? std::string(env) : Config::GetString("CryptKey");
+    if (key.empty()) return;
+    if (!IsUsableKey(key)) {
+        Log::w("Network: the scrambling key setting is not printable ASCII; the default key stays", 5);
+        return;
+    }
+    Consts::CRYPT_KEY = key;
+}
+
+void Network::SetLocalRoom(LocalRoomHandler handler) {
+    localRoom = std::move(handler);
+}
+
+void Network::SetTransport(int type, std::shared_ptr<Transport> transport) {
+    if (transport)
+        transports[type] = std::move(transport);
+    else
+        transports.erase(type);
+}
+
+Transport* Network::CurrentTransport() {
+    auto it = transports.find(NETWORK_TYPE);
+    return it == transports.end() ? nullptr : it->second.get();
+}
+
+bool Network::isLocalNetworkServer(std::string_view dest) {
+    return DataManager::isSingleMode && (dest == "S" || dest == "R" || dest == "P");
+}
+
+void Network::SendMsg(const MessageStruct& msg) {
+    if (!isLocalNetworkServer(msg.Dest)) {
+        // No client plugged in for the transport in use: dropped, as for an unknown transport.
+        if (Transport* transport = CurrentTransport()) transport->SendMsg(msg);
+        return;
+    }
+    if (!localRoom) {
+        Log::w("Msg Ignored:" + msg.CodeMsg, 5);
+        return;
+    }
+    if (msg.Dest == "S") {
+        LocalRoomHandler room = localRoom; // the room may unregister itself while handling
+        room(msg);
+        return;
+    }
+    AddReceivedMessage(msg.Serialize());
+}
+
+void Network::SendStrMsg(const std::string& text, std::string_view dest) {
+    if (isLocalNetworkServer(dest)) {
+        MessageStruct msg;
+        msg.DeSerialize(text); // a failed read goes on with what was read
+        SendMsg(msg);
+        return;
+    }
+    if (Transport* transport = CurrentTransport()) transport->SendStrMsg(text);
+}
+
+void Network::ConnectServer() {
+    if (isConnected()) return;
+#ifdef __EMSCRIPTEN__
+    NETWORK_TYPE = NETWORK_WEBSOCKET;
+#endif
+    Transport* transport = CurrentTransport();
+    if (!transport) {
+        Log::w("ConnectServer: no client for transport " + std::to_string(NETWORK_TYPE), 3);
+    } else if (NETWORK_TYPE != NETWORK_TCP) {
+        transport->StartClient();
+    } else if (transport->StartClient()) {
+        if (onClientStarted) onClientStarted();
+    } else {
+        DataManager::isLastEvent = true;
+        transport->ChangeServerInd();
+    }
+    isServerReady = true;
+}
+
+void Network::DisConnectServer(bool flag_send_to_server) {
+    if (!isConnected()) return;
+    ConnectionStatus = NetworkStatus::Offline;
+    if (flag_send_to_server) {
+        if (Transport* transport = CurrentTransport()) transport->ServerDisconnect();
+    }
+    isServerReady = false;
+}
+
+void Network::AddReceivedMessage(std::string text) {
+    std::lock_guard guard(receivedLock);
+    listReceivedMessage.push_back(std::move(text));
+}
+
+std::size_t Network::ReceivedMessageCount() {
+    std::lock_guard guard(receivedLock);
+    return listReceivedMessage.size();
+}
+
+std::vector<std::string> Network::ReceivedMessages() {
+    std::lock_guard guard(receivedLock);
+    return {listReceivedMessage.begin(), listReceivedMessage.end()};
+}
+
+std::optional<std::string> Network::TakeReceivedMessage() {
+    std::lock_guard guard(receivedLock);
+    if (listReceivedMessage.empty()) return std::nullopt;
+    std::string head = std::move(listReceivedMessage.front());
+    listReceivedMessage.pop_front();
+    return head;
+}
+
+bool Network::RemoveReceivedMessage(std::size_t index) {
+    std::lock_guard guard(receivedLock);
+    if (index >= listReceivedMessage.size()) return false;
+    listReceivedMessage.erase(listReceivedMessage.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+void Network::ClearReceivedMessages() {
+    std::lock_guard guard(receivedLock);
+    listReceivedMessage.clear();
+}
+
+std::string Network::XorEncrypt(std::string_view text) {
+    if (IsScrambled(text)) return std::string(text);
+    std::string bytes = XorWithKey(text);
+    std::string base64(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(base64.data(), base64.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                      bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+    base64.resize(base64.size() - 1); // the terminating NUL
+    return ScrambledBegin + base64 + ScrambledEnd;
+}
+
+std::string Network::XorDecrypt(std::string_view text) {
+    if (!IsScrambled(text)) return std::string(text);
+    std::string_view base64 =
+        text.substr(ScrambledBegin.size(), text.size() - ScrambledBegin.size() - ScrambledEnd.size());
+    std::string bytes(base64.size() / 4 * 3 + 3, '\0');
+    size_t length = 0;
+    // libsodium's decoder lets some non-ASCII bytes through as letters.
+    bool ascii = std::all_of(base64.begin(), base64.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii ||
+        sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), base64.data(),
+                          base64.size(), " \t\r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+        Log::w("XorDecrypt: the scrambled text is not valid Base64", 5);
+        return "";
+    }
+    bytes.resize(length);
+    return XorWithKey(bytes);
+}
+
+bool Network::IsInternetAvailable() {
+    for (const Gateways::Gateway& g : Gateways::OfThisMachine())
+        if (Gateways::IsExternal(g.iface)) return true;
+    return false;
+}
+
+std::string Network::GetGlobalIP() {
+    for (const Gateways::Gateway& g : Gateways::OfThisMachine()) {
+        if (g.ipv6 || !Gateways::IsUp(g.iface)) continue;
+        Log::w("Adresse-IP-globale: " + g.address, 6);
+        return g.address;
+    }
+    return "";
+}
+
+} // namespace kerno
