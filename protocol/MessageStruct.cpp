@@ -1,6 +1,5 @@
 #include "protocol/MessageStruct.h"
 
-#include "base/Log.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
 #include "protocol/TextFields.h"
@@ -48,10 +47,7 @@ bool MessageStruct::DeSerialize(std::string_view text) {
     auto [ints, texts] = Fields(*this);
     for (std::size_t i = 0; i < FieldCount; ++i) {
         if (i >= pieces.size()) {
-            Log::w("****** DeSerialize Error on " + std::string(text), 5);
-            Log::w("IndexOutOfRange - the text has " + std::to_string(pieces.size()) + " fields of " +
-                       std::to_string(FieldCount),
-                   5);
+            TextFields::LogTooFewPieces(text, pieces.size(), FieldCount);
             return false;
         }
         if (ints[i])

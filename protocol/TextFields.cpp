@@ -1,5 +1,7 @@
 #include "protocol/TextFields.h"
 
+#include "base/Log.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -59,6 +61,13 @@ bool TextFields::ParseFloat(std::string_view text, float& out) {
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return false;
     out = value;
     return true;
+}
+
+void TextFields::LogTooFewPieces(std::string_view text, std::size_t found, std::size_t needed) {
+    Log::w("****** DeSerialize Error on " + std::string(text), 5);
+    Log::w("IndexOutOfRange - " + std::to_string(found) + " values where " + std::to_string(needed) +
+               " are needed",
+           5);
 }
 
 std::string TextFields::FloatText(float value) {

@@ -18,6 +18,8 @@ public:
     static int IntOrZero(std::string_view text);
     // A decimal number with "." as separator whatever the locale, optional blanks and sign.
     static bool ParseFloat(std::string_view text, float& out);
+    // The two error lines of a text form that has fewer pieces than its record needs.
+    static void LogTooFewPieces(std::string_view text, std::size_t found, std::size_t needed);
     // The shortest text that reads back as the same float, with "." as separator.
     static std::string FloatText(float value);
 };

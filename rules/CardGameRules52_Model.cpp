@@ -32,6 +32,23 @@ std::array<int, CardGameRules52::kCardSlots> BuildPoints() {
     return p;
 }
 
+int PositionIn(const std::array<const char*, 13>& symbols, std::string_view symbol) {
+    for (int i = 0; i < 13; ++i) {
+        if (symbol == symbols[i]) return i;
+    }
+    return -1;
+}
+
+// Index of a code in its deck table, read from its characters; -1 when it is not a code of the table.
+int FindInDeck(std::string_view card, bool uno) {
+    if (card.size() < 2 || card.size() > (uno ? 2u : 3u)) return -1;
+    const std::string_view blocks = uno ? "BGRY" : "CPKT";
+    const auto block = blocks.find(uno ? card.front() : card.back());
+    const int symbol =
+        uno ? PositionIn(kUnoSymbols, card.substr(1)) : PositionIn(kRanks, card.substr(0, card.size() - 1));
+    return block == std::string_view::npos || symbol < 0 ? -1 : 13 * static_cast<int>(block) + symbol;
+}
+
 } // namespace
 
 const std::array<std::string, 52> CardGameRules52::cardCod = BuildDeck(kRanks, "CPKT", true);
@@ -134,17 +151,13 @@ std::string CardGameRules52::getType(std::string_view card) const {
 }
 
 int CardGameRules52::getPoids(std::string_view card) const {
-    if (card.empty()) return 0;
-    const auto& deck = deckTable();
-    auto it = std::find(deck.begin(), deck.end(), card);
-    return it == deck.end() ? 0 : points[it - deck.begin()];
+    const int i = FindInDeck(card, typeGame == 6);
+    return i < 0 ? 0 : points[i];
 }
 
 int CardGameRules52::getCardIndex(std::string_view card) const {
     if (typeGame < 0 || typeGame > 6) return -1;
-    const auto& deck = deckTable();
-    auto it = std::find(deck.begin(), deck.end(), card);
-    return it == deck.end() ? -1 : static_cast<int>(it - deck.begin());
+    return FindInDeck(card, typeGame == 6);
 }
 
 int CardGameRules52::getAvailablePlayerCardIndex(int p, std::string_view card) const {

@@ -56,16 +56,16 @@ void CardGameRules52::Seed(std::uint64_t seed) {
 }
 
 int CardGameRules52::getRandomInt(int min, int max) {
-    if (max <= min) return min;
-    // Unbiased by rejection, and independent of the standard library's distributions.
-    const std::uint64_t range = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
-    const std::uint64_t limit =
-        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
-    std::uint64_t x;
-    do {
-        x = Current().engine();
-    } while (x >= limit);
-    return static_cast<int>(min + static_cast<std::int64_t>(x % range));
+    return Bounded([] { return Current().engine(); }, min, max);
+}
+
+int CardGameRules52::drawFrom(std::uint64_t& stream, int min, int max) {
+    return Bounded(
+        [&stream] {
+            stream += kGolden;
+            return Mix(stream);
+        },
+        min, max);
 }
 
 int CardGameRules52::GetBiasedRandom(int min, int max, double biasPower) {

@@ -27,6 +27,8 @@ public:
     void DistribuerCard(CardGameRules52& cg, const std::array<int, 4>& playerIds,
                         std::vector<std::string>& list_cards_in_deck, HandTexts& pcards);
 
+    // Step one of a deal: positive n = up to n strong cards, negative = up to -n weak ones.
+    Counts DrawChances(const std::array<int, 4>& playerIds) const;
     int GetDistributionPoids(std::string_view card, std::string_view type_card_tarneeb) const;
     void DistributeCardsByChances(Counts& Chances, HandTexts& pcards, Counts& NbCardByPlayer,
                                   std::vector<std::string>& list_cards_in_deck);
@@ -39,9 +41,6 @@ public:
     // Uno: opens the first number card of the stock and returns it.
     std::string OpenFirstCard(std::vector<std::string>& list_cards_in_deck);
     void LogCardsDistribution() const {}
-
-private:
-    Counts DrawChances(const std::array<int, 4>& playerIds) const;
 };
 
 } // namespace kerno

@@ -48,6 +48,20 @@ TEST(CardQueries, TypeWeightAndIndexByGame) {
     }
 }
 
+TEST(CardQueries, IndexReadFromTheCodeMatchesTheTable) {
+    for (int game : {0, 6}) {
+        CardGameRules52 cg;
+        cg.initCG(game);
+        for (int i = 0; i < 52; ++i) {
+            EXPECT_EQ(cg.getCardIndex(cg.deckTable()[i]), i);
+            EXPECT_EQ(cg.getPoids(cg.deckTable()[i]), i % 13 + 1);
+        }
+        for (auto junk : {"0C", "11C", "1CC", "C", "1X", "B10", "W0", "BB", "b0", "10", "B", "2CP"}) {
+            EXPECT_EQ(cg.getCardIndex(junk), -1) << game << " " << junk;
+        }
+    }
+}
+
 TEST(Seats, StepsFollowTheDirectionOfPlay) {
     struct Case {
         int sens, seat, steps, next, previous;

@@ -1,0 +1,16 @@
+#include "protocol/PlayerData.h"
+
+#include <ctime>
+
+namespace kerno {
+
+std::string PlayerData::Now() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d %H:%M:%S", &tm);
+    return buf;
+}
+
+} // namespace kerno
