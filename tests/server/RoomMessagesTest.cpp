@@ -177,8 +177,10 @@ TEST_F(RoomLog, ChoicesAtTheWrongTimeOrFromTheWrongPlayerAreRefused) {
             "Error, PlayerHasChoosedCard ingorée car trick_no=" + std::to_string(trick - 1) +
                 "   CG.trickNo=" + std::to_string(trick)});
     DataManager::isSingleMode = true;
+    std::string lower = best;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     d.Send("PCC", kMe, [&](MessageStruct& m) {
-        m.s1 = best;
+        m.s1 = lower;
         m.trickNo = trick - 1;
     });
     EXPECT_EQ(d.room->choosedCard, best);
@@ -198,8 +200,10 @@ TEST_F(RoomLog, RobotPlaySwitchTogglesOnlyTheSendersOwnSeat) {
     EXPECT_FALSE(d.room->isPlayerActive[3]);
     EXPECT_TRUE(capture.Contains(">>> EV_PLAYER_AUTO: id=1002 Active=False"));
 
-    d.Send("P_AUTO", kMe, [](MessageStruct& m) { m.i1 = -2; }); // another seat
+    d.Send("P_AUTO", kMe, [](MessageStruct& m) { m.i1 = -2; });  // another seat
+    d.Send("P_AUTO", 777, [](MessageStruct& m) { m.i1 = 777; }); // nobody's seat
     EXPECT_EQ(d.Count("P_AUTO"), 1);
+    EXPECT_FALSE(d.room->isPlayerActive[3]);
 
     // Played for: a short turn, then the proposal.
     ASSERT_TRUE(d.StepUntil("BYT"));
