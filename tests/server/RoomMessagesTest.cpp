@@ -1,4 +1,6 @@
 #include "protocol/TextFields.h"
+#include "server/NetworkServer.h"
+#include "server/SrvManager.h"
 #include "tests/protocol/LogCapture.h"
 #include "tests/server/RoomDriver.h"
 
@@ -59,6 +61,28 @@ TEST(RoomMessages, ResendGivesTheKeptMessagesFromTheAskedNumber) {
     d.Send("GARM", kMe, [](MessageStruct& m) { m.i1 = 99; });
     d.Send("GARM", -2, [](MessageStruct& m) { m.i1 = 1; });
     EXPECT_EQ(d.delivered.size(), before + 5); // nothing kept that far, and nothing for robots
+}
+
+// The game server's way: the whole resend, in one text, to the player's address.
+TEST(RoomMessages, ResendOnlineGoesToThePlayersAddress) {
+    struct Registry : SrvManager {
+        std::string GetIpPort(int userId) const override { return userId == kMe ? "10.0.0.7:52520" : ""; }
+    };
+    struct Server : NetworkServer {
+        std::vector<std::pair<std::string, std::string>> sent;
+        void SendStrMsg(const std::string& ip, const std::string& text) override {
+            sent.emplace_back(ip, text);
+        }
+    };
+    Registry registry;
+    Server server;
+    RoomDriver d(3, 2, {-1, -2, -3, kMe});
+    d.room->SetDelivery([](const std::string&, const std::string&) {},
+                        SrvRoom::ViaNetworkServer(server, registry));
+    d.Send("GARM", kMe, [](MessageStruct& m) { m.i1 = 1; });
+    ASSERT_EQ(server.sent.size(), 1u);
+    EXPECT_EQ(server.sent[0].first, "10.0.0.7:52520");
+    EXPECT_EQ(server.sent[0].second, d.room->srvGetRoomMessage(1));
 }
 
 TEST(RoomMessages, PlayersLeavingPassTheMasterOnAndTheLastOnePausesTheRoom) {
