@@ -261,6 +261,8 @@ void SrvRoom::DisconnectPlayer(int user_id) {
     found->IP_port.clear();
     found->Id = -s;
     found->NickName = "Auto " + std::to_string(s);
+    // A turn he had is now the robot's: a late answer under his id is refused.
+    if (CurrentPlayerId == user_id) CurrentPlayerId = -s;
     MasterId = FindNewMasterId();
     MessageStruct m;
     m.PlayerSender = -99;

@@ -88,7 +88,8 @@ TEST(RoomMessages, ResendOnlineGoesToThePlayersAddress) {
 TEST(RoomMessages, PlayersLeavingPassTheMasterOnAndTheLastOnePausesTheRoom) {
     RoomDriver d(0, 3, {1001, -2, 1003, -4});
     d.Start();
-    ASSERT_TRUE(d.StepUntil("CD"));
+    ASSERT_TRUE(d.StepUntil("BYT"));
+    ASSERT_EQ(d.Last("BYT")->PlayerTarget, 1003);
     d.room->DisconnectPlayer(555); // in no seat
     EXPECT_EQ(d.Count("PDC"), 0);
 
@@ -116,9 +117,11 @@ TEST(RoomMessages, PlayersLeavingPassTheMasterOnAndTheLastOnePausesTheRoom) {
         }
     }
 
-    d.room->DisconnectPlayer(1003);
+    d.room->DisconnectPlayer(1003); // while he is to bid
     EXPECT_EQ(d.Last("PDC")->i3, -1);
     EXPECT_EQ(d.Last("PDC")->s2, "O");
+    d.Send("BPC", 1003, [](MessageStruct& m) { m.i1 = 8; });
+    EXPECT_EQ(d.room->choosedBid, -1);
     const int steps = d.room->nb_events;
     d.room->DoEvents(100);
     EXPECT_EQ(d.room->nb_events, steps);
