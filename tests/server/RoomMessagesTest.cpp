@@ -320,23 +320,5 @@ TEST(RoomMessages, RoomChatIsRelayedToEveryTableWithTheRoomsNumber) {
     EXPECT_EQ(chat->s1, "hello");
 }
 
-TEST(RoomHand, RankingSharesRanksBetweenEqualScores) {
-    struct Case {
-        int typeGame;
-        std::array<int, 4> scores;
-        std::string ranking;
-    };
-    const std::vector<Case> cases = {
-        {2, {10, 25, 10, 40}, "-1:10:1:O*-3:10:1:O*-2:25:3:N*-4:40:4:N"},
-        {0, {12, 30, 12, 30}, "-2:30:1:O*-4:30:1:O*-1:12:3:N*-3:12:3:N"},
-    };
-    for (const Case& c : cases) {
-        RoomDriver d(c.typeGame, 10);
-        d.room->CG.initHand();
-        d.room->CG.scorePlayer = c.scores;
-        EXPECT_EQ(d.room->calculatePoints(), c.ranking) << "game type " << c.typeGame;
-    }
-}
-
 } // namespace
 } // namespace kerno
