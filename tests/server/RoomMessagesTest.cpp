@@ -304,6 +304,21 @@ TEST_F(RoomLog, LeekhaGiftIsTakenOnlyOnTheGiversTurnAndFromHisHand) {
     EXPECT_EQ(CG.LeekhaGift, giftsBefore);
 }
 
+TEST(RoomMessages, UnreadableOrUnknownMessagesChangeNothing) {
+    RoomDriver d(2, 13, {-1, -2, -3, kMe});
+    d.Start();
+    ASSERT_TRUE(d.StepUntil("BYT"));
+    const std::size_t sent = d.delivered.size();
+    const auto status = d.room->status;
+    const float wait = d.room->userInterval;
+    for (const std::string text : {"", "garbage", ";;S;BPC;1002", ";;S;XYZ;1002;;;;;;;;;;;;;"})
+        d.room->receiveStrMessage(text);
+    EXPECT_EQ(d.delivered.size(), sent);
+    EXPECT_EQ(d.room->status, status);
+    EXPECT_EQ(d.room->userInterval, wait);
+    EXPECT_EQ(d.room->CG.LeekhaGift[3].size(), 13u);
+}
+
 TEST(RoomMessages, RoomChatIsRelayedToEveryTableWithTheRoomsNumber) {
     RoomDriver d(6, 9, {-1, -2, -3, kMe});
     const int next = d.room->messageNo + 1;
