@@ -24,7 +24,7 @@ case "${1:-}" in
   bench)
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF
     cmake --build build -j "$jobs"
-    for b in build/bench/*; do [ -x "$b" ] && [ -f "$b" ] && "$b"; done
+    find build/bench -type f -executable -name '*_bench' | sort | while read -r b; do "$b"; done
     ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
