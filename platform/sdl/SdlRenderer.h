@@ -58,7 +58,6 @@ private:
         SDL_Texture* texture;
     };
     SDL_Texture* Prescaled(std::string_view name, SDL_Texture* source, int w, int h);
-    void FillCorners(const SDL_FRect& box, float radius, SDL_Color color);
     void ApplyClip();
 
     SDL_Renderer* renderer;
@@ -72,6 +71,7 @@ private:
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<SDL_Rect> spans;
 };
 
 } // namespace kerno

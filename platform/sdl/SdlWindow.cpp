@@ -69,6 +69,8 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(const std::string& title, const std::string& rendererName, FontLibrary& fonts,
                      const std::filesystem::path& imageRoot) {
+    // The screen may dim as usual until a scene asks to keep it awake (Desktop::SetKeepAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::w(std::string("Window: no display: ") + SDL_GetError(), 5);
         return false;
