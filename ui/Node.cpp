@@ -180,8 +180,9 @@ Node* Node::FindObjectRecursively(std::string_view childName) const {
 
 std::string Node::GetObjectPath() const {
     std::string path;
-    for (const Node* n = this; n; n = n->parent) path = "/" + n->name + path;
-    return path;
+    // A scene's root stands for the scene itself: paths start below it.
+    for (const Node* n = this; n && !n->scene; n = n->parent) path = "/" + n->name + path;
+    return path.empty() ? "/" : path;
 }
 
 std::unique_ptr<Node> Node::Clone() const {

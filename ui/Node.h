@@ -90,7 +90,8 @@ public:
     Node* FindObjectInChildren(std::string_view path) const;
     Node* FindRecursiveOrNull(std::string_view childName) const; // depth first, this node included
     Node* FindObjectRecursively(std::string_view childName) const;
-    std::string GetObjectPath() const; // "/" + names from the root down, joined by "/"
+    // "/" + the names from the top element down, joined by "/"; the scene's root is not named.
+    std::string GetObjectPath() const;
 
     // A deep copy (parts, handlers, behaviours that can copy themselves, children), with no parent.
     std::unique_ptr<Node> Clone() const;

@@ -34,13 +34,13 @@ TEST_F(NodeTest, PathLookups) {
     };
     for (auto& c : cases) EXPECT_EQ(canvas->find_or_null(c.path), c.expected) << c.path;
     EXPECT_TRUE(log.lines.empty()) << "the quiet lookup logs nothing";
-    EXPECT_EQ(label->GetObjectPath(), "/Root/Canvas/Panel/Row/Label");
+    EXPECT_EQ(label->GetObjectPath(), "/Canvas/Panel/Row/Label");
 }
 
 TEST_F(NodeTest, LoggingLookupsNameWhatWasSearched) {
     EXPECT_EQ(canvas->FindObjectInChildren("Panel/Row"), row);
     EXPECT_EQ(canvas->FindObjectInChildren("Panel/Rows/Label"), nullptr);
-    EXPECT_TRUE(log.Has("/Root/Canvas/Panel/Rows/Label"));
+    EXPECT_TRUE(log.Has("/Canvas/Panel/Rows/Label"));
     EXPECT_EQ(canvas->FindObjectRecursively("Label"), label) << "depth first: the Panel branch comes first";
     EXPECT_EQ(other->FindObjectRecursively("Label"), otherLabel);
     EXPECT_EQ(canvas->FindObjectRecursively("Missing"), nullptr);
