@@ -37,9 +37,16 @@ void Node::Insert(std::unique_ptr<Node> child, int index) {
 
 std::unique_ptr<Node> Node::Take(Node* child) {
     auto it = std::find_if(children.begin(), children.end(), [child](auto& c) { return c.get() == child; });
-    if (it == children.end()) return nullptr;
-    std::unique_ptr<Node> owned = std::move(*it);
-    children.erase(it);
+    if (it != children.end()) {
+        std::unique_ptr<Node> owned = std::move(*it);
+        children.erase(it);
+        return owned;
+    }
+    auto in =
+        std::find_if(incoming.begin(), incoming.end(), [child](auto& c) { return c.first.get() == child; });
+    if (in == incoming.end()) return nullptr;
+    std::unique_ptr<Node> owned = std::move(in->first);
+    incoming.erase(in);
     return owned;
 }
 
@@ -58,9 +65,15 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
         Insert(std::move(child), index);
         return raw;
     }
-    auto holder = std::make_shared<std::unique_ptr<Node>>(std::move(child));
-    TreeWalk::Defer([target = Ref(), holder, index] {
-        if (Node* p = target.get(); p && !p->destroyed) p->Insert(std::move(*holder), index);
+    // Waits beside the children (lookups see it) until the walk is over.
+    incoming.push_back({std::move(child), index});
+    TreeWalk::Defer([target = Ref()] {
+        Node* p = target.get();
+        if (!p) return;
+        auto arrived = std::move(p->incoming);
+        p->incoming.clear();
+        for (auto& [c, at] : arrived)
+            if (!p->destroyed) p->Insert(std::move(c), at);
     });
     return raw;
 }
@@ -131,7 +144,9 @@ void Node::SetSiblingIndex(int index) {
 
 Node* Node::Child(std::string_view childName) const {
     for (auto& c : children)
-        if (c->name == childName) return c.get();
+        if (c->name == childName && !c->destroyed) return c.get();
+    for (auto& [c, at] : incoming)
+        if (c->name == childName && !c->destroyed) return c.get();
     return nullptr;
 }
 
@@ -166,8 +181,10 @@ Node* Node::FindObjectInChildren(std::string_view path) const {
 }
 
 Node* Node::FindRecursiveOrNull(std::string_view childName) const {
-    if (name == childName) return const_cast<Node*>(this);
+    if (name == childName && !destroyed) return const_cast<Node*>(this);
     for (auto& c : children)
+        if (Node* f = c->FindRecursiveOrNull(childName)) return f;
+    for (auto& [c, at] : incoming)
         if (Node* f = c->FindRecursiveOrNull(childName)) return f;
     return nullptr;
 }
@@ -222,6 +239,8 @@ std::unique_ptr<Node> Node::Clone() const {
             c->behaviours.push_back(std::move(copy));
         }
     for (auto& child : children)
+        if (!child->destroyed) c->Insert(child->Clone(), -1);
+    for (auto& [child, at] : incoming)
         if (!child->destroyed) c->Insert(child->Clone(), -1);
     return c;
 }

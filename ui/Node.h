@@ -66,7 +66,8 @@ public:
     Node& operator=(const Node&) = delete;
 
     // Tree. While the tree is being walked (update, input, drawing) these changes wait until the walk
-    // ends; the node returned by AddChild is usable at once.
+    // ends. A child added meanwhile is usable at once and found by the lookups, but is not yet in
+    // Children() (nor drawn or updated).
     Node* AddChild(std::unique_ptr<Node> child, int index = -1);
     Node* CreateChild(std::string childName);
     // Removes the node from its parent and frees it with its subtree (tweens bound to them die).
@@ -130,6 +131,7 @@ private:
     Scene* scene = nullptr; // set on a scene's root only
     bool destroyed = false;
     std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::pair<std::unique_ptr<Node>, int>> incoming; // added during a walk, with their index
     std::shared_ptr<Node*> life;
 
     std::unique_ptr<Node> Detach();

@@ -104,9 +104,11 @@ struct Rebuilder : Behaviour {
         node->CreateChild("Added");
         victim->Destroy();
         victim = nullptr;
-        // Not applied yet: the walk is still going.
-        EXPECT_EQ(node->Child("Added"), nullptr);
-        EXPECT_NE(node->Parent()->Child("Other"), nullptr);
+        // The lists change only when the walk is over; lookups already see the change.
+        EXPECT_NE(node->Child("Added"), nullptr);
+        EXPECT_EQ(node->Children().size(), 1u); // Row only
+        EXPECT_EQ(node->Parent()->Child("Other"), nullptr);
+        EXPECT_EQ(node->Parent()->Children().size(), 2u);
     }
 };
 
