@@ -181,7 +181,8 @@ Node* Node::FindObjectInChildren(std::string_view path) const {
 }
 
 Node* Node::FindRecursiveOrNull(std::string_view childName) const {
-    if (name == childName && !destroyed) return const_cast<Node*>(this);
+    if (destroyed) return nullptr;
+    if (name == childName) return const_cast<Node*>(this);
     for (auto& c : children)
         if (Node* f = c->FindRecursiveOrNull(childName)) return f;
     for (auto& [c, at] : incoming)

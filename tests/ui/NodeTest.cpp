@@ -108,12 +108,14 @@ struct Rebuilder : Behaviour {
         EXPECT_NE(node->Child("Added"), nullptr);
         EXPECT_EQ(node->Children().size(), 1u); // Row only
         EXPECT_EQ(node->Parent()->Child("Other"), nullptr);
+        EXPECT_EQ(node->Parent()->FindRecursiveOrNull("Deep"), nullptr) << "nor what is below it";
         EXPECT_EQ(node->Parent()->Children().size(), 2u);
     }
 };
 
 TEST_F(NodeTest, TreeChangesDuringAWalkWaitForItsEnd) {
     panel->Add<Rebuilder>(other);
+    otherLabel->name = "Deep";
     int otherUpdates = 0;
     otherLabel->Add<Counter>(&otherUpdates);
     scene.Update(0.1);
