@@ -258,6 +258,14 @@ void Scene::PointerUp(Vec2 screen) {
     lastPointer = screen;
 }
 
+void Scene::PointerCancel() {
+    TreeWalk walk;
+    if (Node* hit = pressed.get(); hit && hit->button) hit->button->pressed = false;
+    if (Node* view = held.get()) view->scrollView->held = false;
+    pressed = held = NodeRef();
+    dragging = false;
+}
+
 void Scene::Wheel(Vec2 screen, float notches) {
     TreeWalk walk;
     Node* view = Nearest(HitTest(screen), [](Node& n) { return bool(n.scrollView); });

@@ -112,6 +112,10 @@ TEST_F(InputTest, ButtonClicksOnlyWhenReleasedOnItAndUsable) {
     Click(Screen(0, 0)); // through its label
     scene.PointerDown(Screen(0, 0));
     scene.PointerUp(Screen(300, 0));
+    scene.PointerDown(Screen(0, 0));
+    scene.PointerCancel();
+    scene.PointerUp(Screen(0, 0));
+    EXPECT_FALSE(b->button->pressed);
     b->button->interactable = false;
     Click(Screen(0, 0));
     EXPECT_EQ(clicks, 1);
