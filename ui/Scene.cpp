@@ -29,6 +29,7 @@ bool TakesPointer(const Node& n) {
 Node* HitIn(Node& n, const Affine& toScreen, Vec2 screen) {
     if (!n.active || n.IsDestroyed()) return nullptr;
     Affine m = toScreen * n.LocalToWorld();
+    if (std::abs(m.a * m.d - m.b * m.c) < 1e-9f) return nullptr; // shrunk to nothing, with its subtree
     Vec2 local = m.Inverse().Apply(screen);
     Rect r = n.LocalRect();
     bool inside = local.x >= r.x && local.x < r.x + r.w && local.y >= r.y && local.y < r.y + r.h;

@@ -53,6 +53,7 @@ TEST_F(InputTest, PressGoesToTheFrontMostActiveElementUnderThePointer) {
     Handled(Box(&root, "Front", {100, 0, 0}, {200, 200}));
     Node* hidden = Handled(Box(&root, "Hidden", {-100, 0, 0}, {200, 200}));
     hidden->active = false;
+    Handled(Box(&root, "Shrunk", {0, 0, 0}, {200, 200}))->scale = {0, 0};
     Node* turned = Handled(Box(back, "Turned", {0, 150, 0}, {100, 20}));
     turned->rotation = 90; // now 20 wide and 100 high, centred at (0, 150)
 
