@@ -25,7 +25,7 @@ class Scene {
 
 public:
     explicit Scene(std::string name);
-    ~Scene();
+    virtual ~Scene(); // screens may derive from it
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
