@@ -293,10 +293,10 @@ TEST_F(FieldTest, CopyPasteAndLimit) {
     scene.KeyDown(Key::Paste);
     scene.KeyDown(Key::Paste); // only two more fit
     EXPECT_EQ(f->text, "abcabcab");
-    Clipboard::Set("line one\nline two");
+    Clipboard::Set("line\tone\r\ntwo");
     scene.KeyDown(Key::SelectAll);
     scene.KeyDown(Key::Paste);
-    EXPECT_EQ(f->text, "line one") << "a single-line field drops line breaks";
+    EXPECT_EQ(f->text, "lineonet") << "control characters and line breaks are dropped, then the limit holds";
 }
 
 TEST_F(FieldTest, EnterEndsEditingAndBackGoesToTheSceneOnlyWithoutFocus) {
