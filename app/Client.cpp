@@ -10,11 +10,14 @@
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/PictureLoader.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextureCache.h"
 #include "platform/soft/SoftCanvas.h"
 #include "protocol/DataManager.h"
 #include "ui/Image.h"
+#include "ui/SceneLoader.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +46,24 @@ Client::Client(CommandLine o) : options(std::move(o)) {
         return StartupScreen::Make(SceneBuilder(AssetFolder() / "images"),
                                    [this] { registry.GoTo(registry.NameAt(1)); });
     });
-    registry.Register("Menu", [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
+    // Scenes written as data (assets/scenes/NAME.json) open by name too; the placeholder "Menu" only
+    // stands in while there is no menu scene file.
+    SceneLoader::SetAssetRoot(AssetFolder().string());
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetFolder() / "scenes", ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path().stem().string());
+    std::sort(files.begin(), files.end());
+    if (std::find(files.begin(), files.end(), "Menu") == files.end())
+        registry.Register("Menu",
+                          [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
+    for (const std::string& name : files)
+        if (!registry.Has(name))
+            registry.Register(name, [name] {
+                auto scene = std::make_unique<Scene>(name);
+                SceneLoader::LoadScene(*scene, name);
+                return scene;
+            });
 }
 
 std::filesystem::path Client::AssetFolder() {
@@ -157,7 +177,9 @@ int Client::RunWindow() {
         window.Draw().EndFrame();
         if (first) {
             Mark("first-frame");
-            audio.Open(); // after the first frame, so the window shows without waiting for the sound device
+            // After the first frame, so that the window shows without waiting for these.
+            audio.Open();
+            window.SetIcon(TextureCache::Find(AssetFolder() / "images", "ui/Icon"));
         }
         double spent = (SDL_GetPerformanceCounter() - now) / tick;
         if (spent < FrameTime) SDL_Delay(Uint32((FrameTime - spent) * 1000));
