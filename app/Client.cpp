@@ -89,7 +89,11 @@ void Client::Mark(const std::string& what) const {
 }
 
 bool Client::Prepare() {
-    for (const std::string& extra : options.ignored) Log::w("Option not available yet, ignored: " + extra, 5);
+    if (!options.ignored.empty()) {
+        std::string extras;
+        for (const std::string& extra : options.ignored) extras += " " + extra;
+        Log::w("Options not available yet, ignored:" + extras, 5);
+    }
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     if (!options.lang.empty()) Config::Set("Lang", options.lang);
