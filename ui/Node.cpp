@@ -57,11 +57,25 @@ std::unique_ptr<Node> Node::Detach() {
     return self;
 }
 
+bool Node::InWalk() const {
+    for (const Node* n = this;; n = n->parent) {
+        if (n->moving) return true; // still in a list of the tree it leaves
+        if (!n->parent) return TreeWalk::Walks(*n);
+    }
+}
+
+void Node::ChangeLists(std::function<void()> change) const {
+    if (InWalk())
+        TreeWalk::Defer(std::move(change));
+    else
+        change();
+}
+
 Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
     if (!child) return nullptr;
     Node* raw = child.get();
     raw->parent = this;
-    if (!TreeWalk::Walking()) {
+    if (!InWalk()) {
         Insert(std::move(child), index);
         return raw;
     }
@@ -88,7 +102,7 @@ void Node::Destroy() {
         return;
     }
     destroyed = true;
-    TreeWalk::Defer([self = Ref()] {
+    ChangeLists([self = Ref()] {
         if (Node* n = self.get()) n->Detach();
     });
 }
@@ -107,7 +121,8 @@ void Node::SetParent(Node* newParent, bool keepWorld, int index) {
     Vec3 world = WorldPosition();
     float worldRotation = WorldRotation();
     // The frame changes at once, so tweens and positions set now are in the new parent's frame; during
-    // a walk only the move between the children lists waits.
+    // a walk of either tree only the move between the children lists waits.
+    bool wait = InWalk() || newParent->InWalk();
     Node* old = parent;
     parent = newParent;
     if (keepWorld) {
@@ -115,14 +130,18 @@ void Node::SetParent(Node* newParent, bool keepWorld, int index) {
         rotation = worldRotation - newParent->WorldRotation();
     }
     if (!old) return;
-    TreeWalk::Defer([self = Ref(), from = old->Ref(), to = newParent->Ref(), index] {
+    auto move = [self = Ref(), from = old->Ref(), to = newParent->Ref(), index] {
         Node* n = self.get();
         Node* o = from.get();
         if (!n || !o) return;
+        n->moving = false;
         std::unique_ptr<Node> owned = o->Take(n);
         if (Node* p = to.get(); owned && p && !p->destroyed) p->Insert(std::move(owned), index);
         // A node whose new parent went meanwhile goes with it.
-    });
+    };
+    if (!wait) return move();
+    moving = true;
+    TreeWalk::Defer(move);
 }
 
 int Node::SiblingIndex() const {
@@ -134,7 +153,7 @@ int Node::SiblingIndex() const {
 }
 
 void Node::SetSiblingIndex(int index) {
-    TreeWalk::Defer([self = Ref(), index] {
+    ChangeLists([self = Ref(), index] {
         Node* n = self.get();
         if (!n || !n->parent) return;
         Node* p = n->parent;
@@ -241,8 +260,8 @@ std::unique_ptr<Node> Node::Clone() const {
         }
     for (auto& child : children)
         if (!child->destroyed) c->Insert(child->Clone(), -1);
-    for (auto& [child, at] : incoming)
-        if (!child->destroyed) c->Insert(child->Clone(), -1);
+    for (auto& [child, at] : incoming) // where they will be when the walk ends
+        if (!child->destroyed) c->Insert(child->Clone(), at);
     return c;
 }
 

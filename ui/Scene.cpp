@@ -99,7 +99,7 @@ Affine Scene::WorldToScreen() const {
 void Scene::Update(double dt) {
     if (dt < 0) dt = 0;
     {
-        TreeWalk walk;
+        TreeWalk walk(*root);
         ++clockState.frame;
         clockState.now += dt;
         root->FitStretched();
@@ -176,7 +176,7 @@ void Scene::Hover(Vec2 screen) {
 }
 
 void Scene::PointerDown(Vec2 screen) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Hover(screen);
     lastPointer = pressAt = screen;
     dragging = false;
@@ -209,7 +209,7 @@ void Scene::PointerDown(Vec2 screen) {
 }
 
 void Scene::PointerMove(Vec2 screen) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Hover(screen);
     Node* hit = pressed.get();
     if (!hit) {
@@ -239,7 +239,7 @@ void Scene::PointerMove(Vec2 screen) {
 }
 
 void Scene::PointerUp(Vec2 screen) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Node* hit = pressed.get();
     pressed = NodeRef();
     if (Node* view = held.get()) view->scrollView->held = false;
@@ -260,7 +260,7 @@ void Scene::PointerUp(Vec2 screen) {
 }
 
 void Scene::PointerCancel() {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     if (Node* hit = pressed.get(); hit && hit->button) hit->button->pressed = false;
     if (Node* view = held.get()) view->scrollView->held = false;
     pressed = held = NodeRef();
@@ -268,7 +268,7 @@ void Scene::PointerCancel() {
 }
 
 void Scene::Wheel(Vec2 screen, float notches) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Node* view = Nearest(HitTest(screen), [](Node& n) { return bool(n.scrollView); });
     if (!view) return;
     float step = notches * view->scrollView->wheelStep;
@@ -285,7 +285,7 @@ Node* Scene::NextField(Node& from, bool backwards) const {
 }
 
 void Scene::KeyDown(Key key, bool shift) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Node* field = focus.get();
     if (!field || !field->inputField) {
         if (key == Key::Back) {

@@ -178,7 +178,7 @@ void DrawNode(const Node& n, const Affine& toScreen, float parentOpacity, Render
 } // namespace
 
 void SceneDrawer::Draw(const Node& root, const Affine& worldToScreen, Renderer& r) {
-    TreeWalk walk;
+    TreeWalk walk(root);
     float parentOpacity = root.Parent() ? root.Parent()->WorldOpacity() : 1;
     DrawNode(root, worldToScreen, parentOpacity, r);
 }

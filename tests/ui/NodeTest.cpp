@@ -1,3 +1,4 @@
+#include "tests/ui/DuringWalk.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -122,6 +123,48 @@ TEST_F(NodeTest, TreeChangesDuringAWalkWaitForItsEnd) {
     EXPECT_NE(panel->Child("Added"), nullptr);
     EXPECT_EQ(canvas->Child("Other"), nullptr);
     EXPECT_EQ(otherUpdates, 0) << "a node destroyed in this walk is skipped for the rest of it";
+}
+
+TEST_F(NodeTest, TreesOutsideTheWalkedOneChangeAtOnceDuringAWalk) {
+    using Names = std::vector<std::string>;
+    Scene idle("Idle");
+    panel->Add<DuringWalk>([&](Node& n) {
+        auto copy = n.Clone(); // Row/Label
+        copy->name = "Copy";
+        Node* extra = copy->CreateChild("Extra");
+        EXPECT_EQ(ChildNames(*copy), (Names{"Row", "Extra"}));
+        extra->SetSiblingIndex(0);
+        EXPECT_EQ(ChildNames(*copy), (Names{"Extra", "Row"}));
+        Node* copyRow = copy->Child("Row");
+        copyRow->Child("Label")->SetParent(extra);
+        EXPECT_EQ(ChildNames(*extra), Names{"Label"});
+        EXPECT_TRUE(copyRow->Children().empty());
+        copyRow->Destroy();
+        EXPECT_EQ(ChildNames(*copy), Names{"Extra"});
+        idle.Root().CreateChild("Screen");
+        EXPECT_EQ(ChildNames(idle.Root()), Names{"Screen"}) << "another scene is not being walked";
+        // The walked lists hold still; a copy made meanwhile has the order they will have.
+        n.AddChild(std::move(copy), 0);
+        EXPECT_EQ(ChildNames(n), Names{"Row"});
+        EXPECT_EQ(ChildNames(*n.Clone()), (Names{"Copy", "Row"}));
+    });
+    scene.Update(0);
+    EXPECT_EQ(ChildNames(*panel), (Names{"Copy", "Row"}));
+    EXPECT_EQ(ChildNames(*panel->find_or_null("Copy/Extra")), Names{"Label"});
+}
+
+TEST_F(NodeTest, ANodeMovedOutOfTheWalkedTreeKeepsItsListsUntilTheWalkEnds) {
+    auto holder = std::make_unique<Node>("Holder"); // outside any scene
+    label->Add<DuringWalk>([&](Node& n) {
+        // The walk is going through Row's children now.
+        row->SetParent(holder.get());
+        for (int i = 0; i < 8; ++i) row->CreateChild("Added");
+        EXPECT_EQ(n.Parent()->Children().size(), 1u);
+    });
+    scene.Update(0);
+    EXPECT_EQ(holder->Child("Row"), row);
+    EXPECT_EQ(row->Children().size(), 9u);
+    EXPECT_EQ(panel->Child("Row"), nullptr);
 }
 
 TEST_F(NodeTest, ReparentKeepingTheWorldPlace) {
