@@ -129,6 +129,35 @@ TEST_F(SoftCanvasTest, PicturesDecodedAheadAreTheOnesDrawn) {
     ExpectColour({100, 0}, Magenta, "right half");
 }
 
+TEST(SoftCanvasViewTest, TheViewWidensOrHeightensToTheCanvasShape) {
+    FontLibrary fonts;
+    TempDataDir data;
+    struct Case {
+        int w, h;
+        Vec2 view;
+    } cases[] = {{480, 270, {1920, 1080}}, {480, 360, {1920, 1440}}, {640, 270, {1080 * 640 / 270.f, 1080}}};
+    for (const Case& c : cases) {
+        SoftCanvas canvas(c.w, c.h, fonts, data.path);
+        EXPECT_NEAR(canvas.Draw().ViewSize().x, c.view.x, 0.5) << c.w << "x" << c.h;
+        EXPECT_NEAR(canvas.Draw().ViewSize().y, c.view.y, 0.5) << c.w << "x" << c.h;
+        Scene scene("View");
+        scene.SetViewSize(canvas.Draw().ViewSize());
+        // Two squares pinned to opposite corners of the view must touch the canvas corners.
+        for (Vec2 corner : {Vec2{0, 1}, Vec2{1, 0}}) {
+            Node* n = scene.Root().CreateChild("corner");
+            n->anchor = n->pivot = corner;
+            n->size = {100, 100};
+            n->color = {1, 0, 0, 1};
+            n->image = std::make_unique<Image>();
+        }
+        canvas.Draw().BeginFrame({0, 0, 0, 1});
+        scene.Draw(canvas.Draw());
+        EXPECT_GT(canvas.PixelAt(1, 1).r, 0.9f) << "top left of " << c.w << "x" << c.h;
+        EXPECT_GT(canvas.PixelAt(c.w - 2, c.h - 2).r, 0.9f) << "bottom right of " << c.w << "x" << c.h;
+        EXPECT_LT(canvas.PixelAt(c.w / 2, c.h / 2).r, 0.1f) << "centre of " << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(SoftCanvasTest, TextIsDrawnInItsBoxAndColour) {
     Node* label = scene.Root().CreateChild("label");
     label->size = {800, 120};
