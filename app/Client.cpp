@@ -171,15 +171,21 @@ int Client::RunWindow() {
     MixerAudio audio;
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = double(SDL_GetPerformanceFrequency());
-    for (bool first = true; window.PumpEvents(*scene); first = false) {
+    bool shown = false;
+    while (window.PumpEvents(*scene)) {
         Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (window dragged, machine asleep) counts as one slow frame, not a jump.
         Step(std::min((now - last) / tick, 0.1));
         last = now;
+        if (window.IsHidden()) { // scenes keep running; nothing to draw, so ten frames a second do
+            SDL_Delay(100);
+            continue;
+        }
         window.Draw().BeginFrame({0, 0, 0, 1});
         scene->Draw(window.Draw());
         window.Draw().EndFrame();
-        if (first) {
+        if (!shown) {
+            shown = true;
             Mark("first-frame");
             // After the first frame, so that the window shows without waiting for these.
             audio.Open();

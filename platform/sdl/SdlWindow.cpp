@@ -119,6 +119,10 @@ void SdlWindow::SetIcon(const std::filesystem::path& picture) {
     SDL_FreeSurface(icon);
 }
 
+bool SdlWindow::IsHidden() const {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
 void SdlWindow::ToggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
