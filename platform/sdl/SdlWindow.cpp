@@ -151,6 +151,8 @@ bool SdlWindow::PumpEvents(Scene& scene) {
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(scene);
+            // Switching away mid-press: the release will never come.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene.PointerCancel();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) scene.PointerDown(ToView(e.button.x, e.button.y));
