@@ -46,24 +46,28 @@ Client::Client(CommandLine o) : options(std::move(o)) {
         return StartupScreen::Make(SceneBuilder(AssetFolder() / "images"),
                                    [this] { registry.GoTo(registry.NameAt(1)); });
     });
-    // Scenes written as data (assets/scenes/NAME.json) open by name too; the placeholder "Menu" only
-    // stands in while there is no menu scene file.
+    // Scenes written as data (assets/scenes/NAME.json) open by name too. "Menu" comes second, as the
+    // start-up screen opens scene number 1; the placeholder stands in while there is no menu file.
     SceneLoader::SetAssetRoot(AssetFolder().string());
+    auto fromFile = [](const std::string& name) {
+        return [name] {
+            auto scene = std::make_unique<Scene>(name);
+            SceneLoader::LoadScene(*scene, name);
+            return scene;
+        };
+    };
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(AssetFolder() / "scenes", ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path().stem().string());
     std::sort(files.begin(), files.end());
-    if (std::find(files.begin(), files.end(), "Menu") == files.end())
+    if (std::find(files.begin(), files.end(), "Menu") != files.end())
+        registry.Register("Menu", fromFile("Menu"));
+    else
         registry.Register("Menu",
                           [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
     for (const std::string& name : files)
-        if (!registry.Has(name))
-            registry.Register(name, [name] {
-                auto scene = std::make_unique<Scene>(name);
-                SceneLoader::LoadScene(*scene, name);
-                return scene;
-            });
+        if (!registry.Has(name)) registry.Register(name, fromFile(name));
 }
 
 std::filesystem::path Client::AssetFolder() {
