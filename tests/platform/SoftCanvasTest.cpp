@@ -83,6 +83,8 @@ TEST_F(SoftCanvasTest, PanelsPicturesFillsAndClipsLandWhereTheTreeSays) {
     Node& clip = Add(root, "clip", {0, 300}, {200, 200}, {1, 1, 1, 0});
     clip.clipChildren = true;
     Add(clip, "wide", {0, 0}, {800, 100}, {0, 1, 1, 1});
+    // 100 × 30 canvas pixels from (265, 225), corners of 10 pixels.
+    Add(root, "rounded", {300, -420}, {400, 120}, {1, 0, 0, 1}).image->cornerRadius = 40;
     Render();
 
     ExpectColour({-600, 300}, {1, 0, 0, 1}, "panel");
@@ -98,6 +100,12 @@ TEST_F(SoftCanvasTest, PanelsPicturesFillsAndClipsLandWhereTheTreeSays) {
     ExpectColour({-600, -360}, Magenta, "turned, top");
     ExpectColour({0, 300}, {0, 1, 1, 1}, "inside the clip");
     ExpectColour({200, 300}, Background, "the child is cut at the clip's edge");
+    for (SDL_Point corner : {SDL_Point{265, 225}, {364, 225}, {364, 254}, {265, 254}}) {
+        EXPECT_NEAR(canvas->PixelAt(corner.x, corner.y).r, Background.r, 0.06) << "cut corner " << corner.x;
+        int inX = corner.x < 300 ? corner.x + 5 : corner.x - 5,
+            inY = corner.y < 240 ? corner.y + 5 : corner.y - 5;
+        EXPECT_GT(canvas->PixelAt(inX, inY).r, 0.94f) << "inside the corner " << corner.x << "," << corner.y;
+    }
 }
 
 TEST_F(SoftCanvasTest, LargePicturesStayRightFrameAfterFrameAndFade) {
