@@ -10,11 +10,14 @@
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/PictureLoader.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextureCache.h"
 #include "platform/soft/SoftCanvas.h"
 #include "protocol/DataManager.h"
 #include "ui/Image.h"
+#include "ui/SceneLoader.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +46,28 @@ Client::Client(CommandLine o) : options(std::move(o)) {
         return StartupScreen::Make(SceneBuilder(AssetFolder() / "images"),
                                    [this] { registry.GoTo(registry.NameAt(1)); });
     });
-    registry.Register("Menu", [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
+    // Scenes written as data (assets/scenes/NAME.json) open by name too. "Menu" comes second, as the
+    // start-up screen opens scene number 1; the placeholder stands in while there is no menu file.
+    SceneLoader::SetAssetRoot(AssetFolder().string());
+    auto fromFile = [](const std::string& name) {
+        return [name] {
+            auto scene = std::make_unique<Scene>(name);
+            SceneLoader::LoadScene(*scene, name);
+            return scene;
+        };
+    };
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetFolder() / "scenes", ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path().stem().string());
+    std::sort(files.begin(), files.end());
+    if (std::find(files.begin(), files.end(), "Menu") != files.end())
+        registry.Register("Menu", fromFile("Menu"));
+    else
+        registry.Register("Menu",
+                          [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
+    for (const std::string& name : files)
+        if (!registry.Has(name)) registry.Register(name, fromFile(name));
 }
 
 std::filesystem::path Client::AssetFolder() {
@@ -69,7 +93,11 @@ void Client::Mark(const std::string& what) const {
 }
 
 bool Client::Prepare() {
-    for (const std::string& extra : options.ignored) Log::w("Option not available yet, ignored: " + extra, 5);
+    if (!options.ignored.empty()) {
+        std::string extras;
+        for (const std::string& extra : options.ignored) extras += " " + extra;
+        Log::w("Options not available yet, ignored:" + extras, 5);
+    }
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     if (!options.lang.empty()) Config::Set("Lang", options.lang);
@@ -147,17 +175,25 @@ int Client::RunWindow() {
     MixerAudio audio;
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = double(SDL_GetPerformanceFrequency());
-    for (bool first = true; window.PumpEvents(*scene); first = false) {
+    bool shown = false;
+    while (window.PumpEvents(*scene)) {
         Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (window dragged, machine asleep) counts as one slow frame, not a jump.
         Step(std::min((now - last) / tick, 0.1));
         last = now;
+        if (window.IsHidden()) { // scenes keep running; nothing to draw, so ten frames a second do
+            SDL_Delay(100);
+            continue;
+        }
         window.Draw().BeginFrame({0, 0, 0, 1});
         scene->Draw(window.Draw());
         window.Draw().EndFrame();
-        if (first) {
+        if (!shown) {
+            shown = true;
             Mark("first-frame");
-            audio.Open(); // after the first frame, so the window shows without waiting for the sound device
+            // After the first frame, so that the window shows without waiting for these.
+            audio.Open();
+            window.SetIcon(TextureCache::Find(AssetFolder() / "images", "ui/Icon"));
         }
         double spent = (SDL_GetPerformanceCounter() - now) / tick;
         if (spent < FrameTime) SDL_Delay(Uint32((FrameTime - spent) * 1000));

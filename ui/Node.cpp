@@ -37,9 +37,16 @@ void Node::Insert(std::unique_ptr<Node> child, int index) {
 
 std::unique_ptr<Node> Node::Take(Node* child) {
     auto it = std::find_if(children.begin(), children.end(), [child](auto& c) { return c.get() == child; });
-    if (it == children.end()) return nullptr;
-    std::unique_ptr<Node> owned = std::move(*it);
-    children.erase(it);
+    if (it != children.end()) {
+        std::unique_ptr<Node> owned = std::move(*it);
+        children.erase(it);
+        return owned;
+    }
+    auto in =
+        std::find_if(incoming.begin(), incoming.end(), [child](auto& c) { return c.first.get() == child; });
+    if (in == incoming.end()) return nullptr;
+    std::unique_ptr<Node> owned = std::move(in->first);
+    incoming.erase(in);
     return owned;
 }
 
@@ -50,17 +57,37 @@ std::unique_ptr<Node> Node::Detach() {
     return self;
 }
 
+bool Node::InWalk() const {
+    for (const Node* n = this;; n = n->parent) {
+        if (n->moving) return true; // still in a list of the tree it leaves
+        if (!n->parent) return TreeWalk::Walks(*n);
+    }
+}
+
+void Node::ChangeLists(std::function<void()> change) const {
+    if (InWalk())
+        TreeWalk::Defer(std::move(change));
+    else
+        change();
+}
+
 Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
     if (!child) return nullptr;
     Node* raw = child.get();
     raw->parent = this;
-    if (!TreeWalk::Walking()) {
+    if (!InWalk()) {
         Insert(std::move(child), index);
         return raw;
     }
-    auto holder = std::make_shared<std::unique_ptr<Node>>(std::move(child));
-    TreeWalk::Defer([target = Ref(), holder, index] {
-        if (Node* p = target.get(); p && !p->destroyed) p->Insert(std::move(*holder), index);
+    // Waits beside the children (lookups see it) until the walk is over.
+    incoming.push_back({std::move(child), index});
+    TreeWalk::Defer([target = Ref()] {
+        Node* p = target.get();
+        if (!p) return;
+        auto arrived = std::move(p->incoming);
+        p->incoming.clear();
+        for (auto& [c, at] : arrived)
+            if (!p->destroyed) p->Insert(std::move(c), at);
     });
     return raw;
 }
@@ -75,7 +102,7 @@ void Node::Destroy() {
         return;
     }
     destroyed = true;
-    TreeWalk::Defer([self = Ref()] {
+    ChangeLists([self = Ref()] {
         if (Node* n = self.get()) n->Detach();
     });
 }
@@ -94,7 +121,8 @@ void Node::SetParent(Node* newParent, bool keepWorld, int index) {
     Vec3 world = WorldPosition();
     float worldRotation = WorldRotation();
     // The frame changes at once, so tweens and positions set now are in the new parent's frame; during
-    // a walk only the move between the children lists waits.
+    // a walk of either tree only the move between the children lists waits.
+    bool wait = InWalk() || newParent->InWalk();
     Node* old = parent;
     parent = newParent;
     if (keepWorld) {
@@ -102,14 +130,18 @@ void Node::SetParent(Node* newParent, bool keepWorld, int index) {
         rotation = worldRotation - newParent->WorldRotation();
     }
     if (!old) return;
-    TreeWalk::Defer([self = Ref(), from = old->Ref(), to = newParent->Ref(), index] {
+    auto move = [self = Ref(), from = old->Ref(), to = newParent->Ref(), index] {
         Node* n = self.get();
         Node* o = from.get();
         if (!n || !o) return;
+        n->moving = false;
         std::unique_ptr<Node> owned = o->Take(n);
         if (Node* p = to.get(); owned && p && !p->destroyed) p->Insert(std::move(owned), index);
         // A node whose new parent went meanwhile goes with it.
-    });
+    };
+    if (!wait) return move();
+    moving = true;
+    TreeWalk::Defer(move);
 }
 
 int Node::SiblingIndex() const {
@@ -121,7 +153,7 @@ int Node::SiblingIndex() const {
 }
 
 void Node::SetSiblingIndex(int index) {
-    TreeWalk::Defer([self = Ref(), index] {
+    ChangeLists([self = Ref(), index] {
         Node* n = self.get();
         if (!n || !n->parent) return;
         Node* p = n->parent;
@@ -131,7 +163,9 @@ void Node::SetSiblingIndex(int index) {
 
 Node* Node::Child(std::string_view childName) const {
     for (auto& c : children)
-        if (c->name == childName) return c.get();
+        if (c->name == childName && !c->destroyed) return c.get();
+    for (auto& [c, at] : incoming)
+        if (c->name == childName && !c->destroyed) return c.get();
     return nullptr;
 }
 
@@ -166,8 +200,11 @@ Node* Node::FindObjectInChildren(std::string_view path) const {
 }
 
 Node* Node::FindRecursiveOrNull(std::string_view childName) const {
+    if (destroyed) return nullptr;
     if (name == childName) return const_cast<Node*>(this);
     for (auto& c : children)
+        if (Node* f = c->FindRecursiveOrNull(childName)) return f;
+    for (auto& [c, at] : incoming)
         if (Node* f = c->FindRecursiveOrNull(childName)) return f;
     return nullptr;
 }
@@ -180,8 +217,9 @@ Node* Node::FindObjectRecursively(std::string_view childName) const {
 
 std::string Node::GetObjectPath() const {
     std::string path;
-    for (const Node* n = this; n; n = n->parent) path = "/" + n->name + path;
-    return path;
+    // A scene's root stands for the scene itself: paths start below it.
+    for (const Node* n = this; n && !n->scene; n = n->parent) path = "/" + n->name + path;
+    return path.empty() ? "/" : path;
 }
 
 std::unique_ptr<Node> Node::Clone() const {
@@ -222,6 +260,8 @@ std::unique_ptr<Node> Node::Clone() const {
         }
     for (auto& child : children)
         if (!child->destroyed) c->Insert(child->Clone(), -1);
+    for (auto& [child, at] : incoming) // where they will be when the walk ends
+        if (!child->destroyed) c->Insert(child->Clone(), at);
     return c;
 }
 

@@ -65,14 +65,16 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    // Tree. While the tree is being walked (update, input, drawing) these changes wait until the walk
-    // ends; the node returned by AddChild is usable at once.
+    // Tree. While this node's tree is being walked (update, input, drawing) these changes wait until the
+    // walk ends. A child added meanwhile is usable at once and found by the lookups, but is not yet in
+    // Children() (nor drawn or updated). A tree outside the walk (a fresh template, a detached copy)
+    // changes at once, so it is whole when it is attached.
     Node* AddChild(std::unique_ptr<Node> child, int index = -1);
     Node* CreateChild(std::string childName);
     // Removes the node from its parent and frees it with its subtree (tweens bound to them die).
     void Destroy();
     // Moves the node under another parent; with keepWorld it stays where it is on screen. Its frame is the
-    // new parent's at once; during a walk it stays in the old parent's list until the walk ends.
+    // new parent's at once; during a walk of either tree it stays in the old parent's list until then.
     void SetParent(Node* newParent, bool keepWorld = false, int index = -1);
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(-1); }
@@ -90,7 +92,8 @@ public:
     Node* FindObjectInChildren(std::string_view path) const;
     Node* FindRecursiveOrNull(std::string_view childName) const; // depth first, this node included
     Node* FindObjectRecursively(std::string_view childName) const;
-    std::string GetObjectPath() const; // "/" + names from the root down, joined by "/"
+    // "/" + the names from the top element down, joined by "/"; the scene's root is not named.
+    std::string GetObjectPath() const;
 
     // A deep copy (parts, handlers, behaviours that can copy themselves, children), with no parent.
     std::unique_ptr<Node> Clone() const;
@@ -128,9 +131,15 @@ private:
     Node* parent = nullptr;
     Scene* scene = nullptr; // set on a scene's root only
     bool destroyed = false;
+    bool moving = false; // given a new parent during a walk, still in the old parent's list
     std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::pair<std::unique_ptr<Node>, int>> incoming; // added during a walk, with their index
     std::shared_ptr<Node*> life;
 
+    // Whether a walk may be going through this node's lists.
+    bool InWalk() const;
+    // Applies a change to the children lists now, or when the walk through them ends.
+    void ChangeLists(std::function<void()> change) const;
     std::unique_ptr<Node> Detach();
     std::unique_ptr<Node> Take(Node* child); // out of the children list, parent pointer untouched
     void Insert(std::unique_ptr<Node> child, int index);

@@ -29,6 +29,7 @@ bool TakesPointer(const Node& n) {
 Node* HitIn(Node& n, const Affine& toScreen, Vec2 screen) {
     if (!n.active || n.IsDestroyed()) return nullptr;
     Affine m = toScreen * n.LocalToWorld();
+    if (std::abs(m.a * m.d - m.b * m.c) < 1e-9f) return nullptr; // shrunk to nothing, with its subtree
     Vec2 local = m.Inverse().Apply(screen);
     Rect r = n.LocalRect();
     bool inside = local.x >= r.x && local.x < r.x + r.w && local.y >= r.y && local.y < r.y + r.h;
@@ -98,7 +99,7 @@ Affine Scene::WorldToScreen() const {
 void Scene::Update(double dt) {
     if (dt < 0) dt = 0;
     {
-        TreeWalk walk;
+        TreeWalk walk(*root);
         ++clockState.frame;
         clockState.now += dt;
         root->FitStretched();
@@ -175,7 +176,7 @@ void Scene::Hover(Vec2 screen) {
 }
 
 void Scene::PointerDown(Vec2 screen) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Hover(screen);
     lastPointer = pressAt = screen;
     dragging = false;
@@ -208,7 +209,7 @@ void Scene::PointerDown(Vec2 screen) {
 }
 
 void Scene::PointerMove(Vec2 screen) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Hover(screen);
     Node* hit = pressed.get();
     if (!hit) {
@@ -238,7 +239,7 @@ void Scene::PointerMove(Vec2 screen) {
 }
 
 void Scene::PointerUp(Vec2 screen) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Node* hit = pressed.get();
     pressed = NodeRef();
     if (Node* view = held.get()) view->scrollView->held = false;
@@ -258,8 +259,16 @@ void Scene::PointerUp(Vec2 screen) {
     lastPointer = screen;
 }
 
+void Scene::PointerCancel() {
+    TreeWalk walk(*root);
+    if (Node* hit = pressed.get(); hit && hit->button) hit->button->pressed = false;
+    if (Node* view = held.get()) view->scrollView->held = false;
+    pressed = held = NodeRef();
+    dragging = false;
+}
+
 void Scene::Wheel(Vec2 screen, float notches) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Node* view = Nearest(HitTest(screen), [](Node& n) { return bool(n.scrollView); });
     if (!view) return;
     float step = notches * view->scrollView->wheelStep;
@@ -276,7 +285,7 @@ Node* Scene::NextField(Node& from, bool backwards) const {
 }
 
 void Scene::KeyDown(Key key, bool shift) {
-    TreeWalk walk;
+    TreeWalk walk(*root);
     Node* field = focus.get();
     if (!field || !field->inputField) {
         if (key == Key::Back) {

@@ -25,7 +25,7 @@ class Scene {
 
 public:
     explicit Scene(std::string name);
-    ~Scene();
+    virtual ~Scene(); // screens may derive from it
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -63,6 +63,8 @@ public:
     void PointerMove(Vec2 screen);
     void PointerUp(Vec2 screen);
     void Wheel(Vec2 screen, float notches); // positive: content moves down (scrolls towards the top)
+    // The press ends without a release (the window lost the pointer): no click, no up event.
+    void PointerCancel();
     // Keys go to the focused input field (Tab moves the focus to the next one, Back or Enter ends the
     // editing); without a focus Back raises BackPressed and calls onBack.
     void KeyDown(Key key, bool shift = false);

@@ -171,13 +171,6 @@ TextSize TextLayout::Estimate(std::string_view text, float size, bool bold) {
     return {static_cast<float>(Utf8::Length(text)) * size * (bold ? 0.6f : 0.55f), size * 1.2f};
 }
 
-TextLayout::Measure TextLayout::DefaultMeasure() {
-    return [](std::string_view text, float size, bool bold) {
-        if (Renderer* r = Renderer::Active()) return r->MeasureText(text, size, bold);
-        return Estimate(text, size, bold);
-    };
-}
-
 TextLayout TextLayout::Make(const Text& t, float maxWidth, const Measure& measure) {
     TextLayout out;
     bool wrap = t.wrap && maxWidth > 0;

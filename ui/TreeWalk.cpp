@@ -1,22 +1,28 @@
 #include "ui/TreeWalk.h"
 
+#include "ui/Node.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace kerno {
 
 namespace {
 
-int walkDepth = 0;
+std::vector<const Node*> walked; // the tops of the trees being walked, one entry per walk
 std::vector<std::function<void()>> pending;
 
 } // namespace
 
-TreeWalk::TreeWalk() {
-    ++walkDepth;
+TreeWalk::TreeWalk(const Node& tree) {
+    const Node* top = &tree;
+    while (top->Parent()) top = top->Parent();
+    walked.push_back(top);
 }
 
 TreeWalk::~TreeWalk() {
-    if (--walkDepth > 0) return;
+    walked.pop_back();
+    if (!walked.empty()) return;
     // Changes queued by these changes run at once: the walk is over.
     auto changes = std::move(pending);
     pending.clear();
@@ -24,11 +30,15 @@ TreeWalk::~TreeWalk() {
 }
 
 bool TreeWalk::Walking() {
-    return walkDepth > 0;
+    return !walked.empty();
+}
+
+bool TreeWalk::Walks(const Node& top) {
+    return std::find(walked.begin(), walked.end(), &top) != walked.end();
 }
 
 void TreeWalk::Defer(std::function<void()> change) {
-    if (walkDepth > 0)
+    if (!walked.empty())
         pending.push_back(std::move(change));
     else
         change();

@@ -9,6 +9,7 @@
 namespace kerno {
 
 PictureLoader::PictureLoader(const std::filesystem::path& root, std::vector<std::string> names) {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); // here, not racing in the workers
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     for (std::string& name : names)

@@ -52,6 +52,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::
 
 SdlRenderer::~SdlRenderer() {
     for (Prescale& p : prescaled) SDL_DestroyTexture(p.texture);
+    for (auto& [key, disc] : corners)
+        if (disc) SDL_DestroyTexture(disc);
 }
 
 void SdlRenderer::FitOutput() {
@@ -187,41 +189,57 @@ SDL_Texture* SdlRenderer::Prescaled(std::string_view name, SDL_Texture* source, 
 void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
     if (q.angle != 0) return DrawShape(nullptr, q, color, {0, 0, 1, 1}, 1, cornerRadius);
     // Upright panels are filled by spans, which the software renderer does many times faster than
-    // triangles: an opaque fill needs no blending, and a rounded one only has triangles in its corners.
+    // triangles; an opaque fill needs no blending. Small rounded corners are smooth pictures of a
+    // quarter disc; large ones (soft background bands) are one span per pixel row.
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    float x = (q.cx - q.w / 2) * scale, y = (q.cy - q.h / 2) * scale, w = q.w * scale, h = q.h * scale;
-    float r = std::min({cornerRadius * scale, w / 2, h / 2});
-    if (r < 0.5f) {
-        SDL_FRect all{x, y, w, h};
-        SDL_RenderFillRectF(renderer, &all);
-    } else {
-        SDL_FRect spans[3] = {
-            {x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
-        SDL_RenderFillRectsF(renderer, spans, 3);
-        FillCorners({x, y, w, h}, r, c);
+    int x = int(std::lround((q.cx - q.w / 2) * scale)), y = int(std::lround((q.cy - q.h / 2) * scale));
+    int w = int(std::lround((q.cx + q.w / 2) * scale)) - x,
+        h = int(std::lround((q.cy + q.h / 2) * scale)) - y;
+    int r = int(std::lround(std::min({cornerRadius * scale, w / 2.f, h / 2.f})));
+    spans.clear();
+    spans.push_back({x, y + r, w, h - 2 * r});
+    bool smooth = r > 0 && r <= SmoothCornerMax;
+    for (int row = 0; row < r; ++row) {
+        float dy = float(r) - float(row) - 0.5f;
+        int inset = smooth ? r : int(std::lround(float(r) - std::sqrt(float(r * r) - dy * dy)));
+        spans.push_back({x + inset, y + row, w - 2 * inset, 1});
+        spans.push_back({x + inset, y + h - 1 - row, w - 2 * inset, 1});
     }
+    SDL_RenderFillRects(renderer, spans.data(), int(spans.size()));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (!smooth) return;
+    const SDL_Point at[4] = {{x, y}, {x + w - r, y}, {x + w - r, y + h - r}, {x, y + h - r}};
+    for (int corner = 0; corner < 4; ++corner)
+        if (SDL_Texture* disc = Corner(r, corner)) {
+            SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(disc, c.a);
+            SDL_Rect to{at[corner].x, at[corner].y, r, r};
+            SDL_RenderCopy(renderer, disc, nullptr, &to);
+        }
 }
 
-void SdlRenderer::FillCorners(const SDL_FRect& box, float r, SDL_Color c) {
-    const SDL_FPoint centres[4] = {{box.x + box.w - r, box.y + r},
-                                   {box.x + box.w - r, box.y + box.h - r},
-                                   {box.x + r, box.y + box.h - r},
-                                   {box.x + r, box.y + r}};
-    vertices.clear();
-    indices.clear();
-    for (int corner = 0; corner < 4; ++corner) {
-        int centre = int(vertices.size());
-        vertices.push_back({centres[corner], c, {0, 0}});
-        for (int i = 0; i <= ArcSteps; ++i) {
-            vertices.push_back({ArcPoint(centres[corner], r, r, corner, i), c, {0, 0}});
-            if (i > 0) indices.insert(indices.end(), {centre, centre + i, centre + i + 1});
-        }
+SDL_Texture* SdlRenderer::Corner(int r, int corner) {
+    auto key = std::make_pair(r, corner);
+    if (auto it = corners.find(key); it != corners.end()) return it->second;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r, r, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* disc = nullptr;
+    if (s) {
+        // Coverage of each pixel by the disc, from its centre's distance to the arc's centre.
+        float cx = corner == 0 || corner == 3 ? float(r) : 0, cy = corner < 2 ? float(r) : 0;
+        for (int py = 0; py < r; ++py)
+            for (int px = 0; px < r; ++px) {
+                float d = std::hypot(px + 0.5f - cx, py + 0.5f - cy);
+                auto alpha = Uint32(std::lround(std::clamp(float(r) - d + 0.5f, 0.f, 1.f) * 255));
+                static_cast<Uint32*>(s->pixels)[py * (s->pitch / 4) + px] = (alpha << 24) | 0xFFFFFF;
+            }
+        disc = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_FreeSurface(s);
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(),
-                       int(indices.size()));
+    if (disc) SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
+    corners.emplace(key, disc);
+    return disc;
 }
 
 void SdlRenderer::DrawText(const TextDraw& d) {

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace kerno {
@@ -58,7 +59,10 @@ private:
         SDL_Texture* texture;
     };
     SDL_Texture* Prescaled(std::string_view name, SDL_Texture* source, int w, int h);
-    void FillCorners(const SDL_FRect& box, float radius, SDL_Color color);
+    // A smooth quarter disc of radius r in pixels, white with its coverage as alpha; corner 0 is the
+    // top left, then clockwise. Kept per radius and corner.
+    static constexpr int SmoothCornerMax = 64;
+    SDL_Texture* Corner(int r, int corner);
     void ApplyClip();
 
     SDL_Renderer* renderer;
@@ -69,9 +73,11 @@ private:
     float scale = 1;
     bool software = false;
     std::vector<Prescale> prescaled; // most recently used first
+    std::map<std::pair<int, int>, SDL_Texture*> corners;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<SDL_Rect> spans;
 };
 
 } // namespace kerno

@@ -74,5 +74,25 @@ TEST_F(KernoProgramTest, LanguageIsKeptAndTheFirstSceneCanBeChosen) {
     EXPECT_EQ(Config::GetString("Lang"), "FR");
 }
 
+TEST_F(KernoProgramTest, SceneFilesOpenByNameAndAMenuFileFollowsTheStartupScreen) {
+    std::filesystem::path scenes = data.path / "assets" / "scenes";
+    std::filesystem::create_directories(scenes);
+    auto plain = [&](const std::string& name, const char* colour) {
+        std::ofstream(scenes / (name + ".json"))
+            << R"({"name": ")" << name << R"(", "children": [{"name": "Canvas", "stretch": true, "color": ")"
+            << colour << R"(", "image": {}}]})";
+    };
+    plain("Aaa", "#00FF00"); // sorts before "Menu"
+    plain("Menu", "#0000FF");
+    plain("Tiny", "#FF0000");
+    std::string run = "KERNO_ASSETS_DIR=" + (data.path / "assets").string() + " " + KERNO_PROGRAM +
+                      " --data-dir " + data.path.string() + " >/dev/null 2>&1 --screenshot ";
+    std::filesystem::path tiny = data.path / "tiny.png", menu = data.path / "menu.png";
+    ASSERT_EQ(std::system((run + tiny.string() + " --scene Tiny").c_str()), 0);
+    EXPECT_EQ(Pixel(tiny, 960, 540), (std::array<int, 3>{255, 0, 0}));
+    ASSERT_EQ(std::system((run + menu.string() + " --after 3").c_str()), 0);
+    EXPECT_EQ(Pixel(menu, 960, 540), (std::array<int, 3>{0, 0, 255}));
+}
+
 } // namespace
 } // namespace kerno

@@ -83,6 +83,8 @@ TEST_F(SoftCanvasTest, PanelsPicturesFillsAndClipsLandWhereTheTreeSays) {
     Node& clip = Add(root, "clip", {0, 300}, {200, 200}, {1, 1, 1, 0});
     clip.clipChildren = true;
     Add(clip, "wide", {0, 0}, {800, 100}, {0, 1, 1, 1});
+    // 100 × 30 canvas pixels from (265, 225), corners of 10 pixels.
+    Add(root, "rounded", {300, -420}, {400, 120}, {1, 0, 0, 1}).image->cornerRadius = 40;
     Render();
 
     ExpectColour({-600, 300}, {1, 0, 0, 1}, "panel");
@@ -98,6 +100,12 @@ TEST_F(SoftCanvasTest, PanelsPicturesFillsAndClipsLandWhereTheTreeSays) {
     ExpectColour({-600, -360}, Magenta, "turned, top");
     ExpectColour({0, 300}, {0, 1, 1, 1}, "inside the clip");
     ExpectColour({200, 300}, Background, "the child is cut at the clip's edge");
+    for (SDL_Point corner : {SDL_Point{265, 225}, {364, 225}, {364, 254}, {265, 254}}) {
+        EXPECT_NEAR(canvas->PixelAt(corner.x, corner.y).r, Background.r, 0.06) << "cut corner " << corner.x;
+        int inX = corner.x < 300 ? corner.x + 5 : corner.x - 5,
+            inY = corner.y < 240 ? corner.y + 5 : corner.y - 5;
+        EXPECT_GT(canvas->PixelAt(inX, inY).r, 0.94f) << "inside the corner " << corner.x << "," << corner.y;
+    }
 }
 
 TEST_F(SoftCanvasTest, LargePicturesStayRightFrameAfterFrameAndFade) {
@@ -127,6 +135,35 @@ TEST_F(SoftCanvasTest, PicturesDecodedAheadAreTheOnesDrawn) {
     Render();
     ExpectColour({-100, 0}, Yellow, "left half");
     ExpectColour({100, 0}, Magenta, "right half");
+}
+
+TEST(SoftCanvasViewTest, TheViewWidensOrHeightensToTheCanvasShape) {
+    FontLibrary fonts;
+    TempDataDir data;
+    struct Case {
+        int w, h;
+        Vec2 view;
+    } cases[] = {{480, 270, {1920, 1080}}, {480, 360, {1920, 1440}}, {640, 270, {1080 * 640 / 270.f, 1080}}};
+    for (const Case& c : cases) {
+        SoftCanvas canvas(c.w, c.h, fonts, data.path);
+        EXPECT_NEAR(canvas.Draw().ViewSize().x, c.view.x, 0.5) << c.w << "x" << c.h;
+        EXPECT_NEAR(canvas.Draw().ViewSize().y, c.view.y, 0.5) << c.w << "x" << c.h;
+        Scene scene("View");
+        scene.SetViewSize(canvas.Draw().ViewSize());
+        // Two squares pinned to opposite corners of the view must touch the canvas corners.
+        for (Vec2 corner : {Vec2{0, 1}, Vec2{1, 0}}) {
+            Node* n = scene.Root().CreateChild("corner");
+            n->anchor = n->pivot = corner;
+            n->size = {100, 100};
+            n->color = {1, 0, 0, 1};
+            n->image = std::make_unique<Image>();
+        }
+        canvas.Draw().BeginFrame({0, 0, 0, 1});
+        scene.Draw(canvas.Draw());
+        EXPECT_GT(canvas.PixelAt(1, 1).r, 0.9f) << "top left of " << c.w << "x" << c.h;
+        EXPECT_GT(canvas.PixelAt(c.w - 2, c.h - 2).r, 0.9f) << "bottom right of " << c.w << "x" << c.h;
+        EXPECT_LT(canvas.PixelAt(c.w / 2, c.h / 2).r, 0.1f) << "centre of " << c.w << "x" << c.h;
+    }
 }
 
 TEST_F(SoftCanvasTest, TextIsDrawnInItsBoxAndColour) {

@@ -53,6 +53,7 @@ TEST_F(InputTest, PressGoesToTheFrontMostActiveElementUnderThePointer) {
     Handled(Box(&root, "Front", {100, 0, 0}, {200, 200}));
     Node* hidden = Handled(Box(&root, "Hidden", {-100, 0, 0}, {200, 200}));
     hidden->active = false;
+    Handled(Box(&root, "Shrunk", {0, 0, 0}, {200, 200}))->scale = {0, 0};
     Node* turned = Handled(Box(back, "Turned", {0, 150, 0}, {100, 20}));
     turned->rotation = 90; // now 20 wide and 100 high, centred at (0, 150)
 
@@ -112,6 +113,10 @@ TEST_F(InputTest, ButtonClicksOnlyWhenReleasedOnItAndUsable) {
     Click(Screen(0, 0)); // through its label
     scene.PointerDown(Screen(0, 0));
     scene.PointerUp(Screen(300, 0));
+    scene.PointerDown(Screen(0, 0));
+    scene.PointerCancel();
+    scene.PointerUp(Screen(0, 0));
+    EXPECT_FALSE(b->button->pressed);
     b->button->interactable = false;
     Click(Screen(0, 0));
     EXPECT_EQ(clicks, 1);
@@ -288,10 +293,10 @@ TEST_F(FieldTest, CopyPasteAndLimit) {
     scene.KeyDown(Key::Paste);
     scene.KeyDown(Key::Paste); // only two more fit
     EXPECT_EQ(f->text, "abcabcab");
-    Clipboard::Set("line one\nline two");
+    Clipboard::Set("line\tone\r\ntwo");
     scene.KeyDown(Key::SelectAll);
     scene.KeyDown(Key::Paste);
-    EXPECT_EQ(f->text, "line one") << "a single-line field drops line breaks";
+    EXPECT_EQ(f->text, "lineonet") << "control characters and line breaks are dropped, then the limit holds";
 }
 
 TEST_F(FieldTest, EnterEndsEditingAndBackGoesToTheSceneOnlyWithoutFocus) {

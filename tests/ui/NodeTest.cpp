@@ -1,3 +1,4 @@
+#include "tests/ui/DuringWalk.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -34,13 +35,13 @@ TEST_F(NodeTest, PathLookups) {
     };
     for (auto& c : cases) EXPECT_EQ(canvas->find_or_null(c.path), c.expected) << c.path;
     EXPECT_TRUE(log.lines.empty()) << "the quiet lookup logs nothing";
-    EXPECT_EQ(label->GetObjectPath(), "/Root/Canvas/Panel/Row/Label");
+    EXPECT_EQ(label->GetObjectPath(), "/Canvas/Panel/Row/Label");
 }
 
 TEST_F(NodeTest, LoggingLookupsNameWhatWasSearched) {
     EXPECT_EQ(canvas->FindObjectInChildren("Panel/Row"), row);
     EXPECT_EQ(canvas->FindObjectInChildren("Panel/Rows/Label"), nullptr);
-    EXPECT_TRUE(log.Has("/Root/Canvas/Panel/Rows/Label"));
+    EXPECT_TRUE(log.Has("/Canvas/Panel/Rows/Label"));
     EXPECT_EQ(canvas->FindObjectRecursively("Label"), label) << "depth first: the Panel branch comes first";
     EXPECT_EQ(other->FindObjectRecursively("Label"), otherLabel);
     EXPECT_EQ(canvas->FindObjectRecursively("Missing"), nullptr);
@@ -104,20 +105,66 @@ struct Rebuilder : Behaviour {
         node->CreateChild("Added");
         victim->Destroy();
         victim = nullptr;
-        // Not applied yet: the walk is still going.
-        EXPECT_EQ(node->Child("Added"), nullptr);
-        EXPECT_NE(node->Parent()->Child("Other"), nullptr);
+        // The lists change only when the walk is over; lookups already see the change.
+        EXPECT_NE(node->Child("Added"), nullptr);
+        EXPECT_EQ(node->Children().size(), 1u); // Row only
+        EXPECT_EQ(node->Parent()->Child("Other"), nullptr);
+        EXPECT_EQ(node->Parent()->FindRecursiveOrNull("Deep"), nullptr) << "nor what is below it";
+        EXPECT_EQ(node->Parent()->Children().size(), 2u);
     }
 };
 
 TEST_F(NodeTest, TreeChangesDuringAWalkWaitForItsEnd) {
     panel->Add<Rebuilder>(other);
+    otherLabel->name = "Deep";
     int otherUpdates = 0;
     otherLabel->Add<Counter>(&otherUpdates);
     scene.Update(0.1);
     EXPECT_NE(panel->Child("Added"), nullptr);
     EXPECT_EQ(canvas->Child("Other"), nullptr);
     EXPECT_EQ(otherUpdates, 0) << "a node destroyed in this walk is skipped for the rest of it";
+}
+
+TEST_F(NodeTest, TreesOutsideTheWalkedOneChangeAtOnceDuringAWalk) {
+    using Names = std::vector<std::string>;
+    Scene idle("Idle");
+    panel->Add<DuringWalk>([&](Node& n) {
+        auto copy = n.Clone(); // Row/Label
+        copy->name = "Copy";
+        Node* extra = copy->CreateChild("Extra");
+        EXPECT_EQ(ChildNames(*copy), (Names{"Row", "Extra"}));
+        extra->SetSiblingIndex(0);
+        EXPECT_EQ(ChildNames(*copy), (Names{"Extra", "Row"}));
+        Node* copyRow = copy->Child("Row");
+        copyRow->Child("Label")->SetParent(extra);
+        EXPECT_EQ(ChildNames(*extra), Names{"Label"});
+        EXPECT_TRUE(copyRow->Children().empty());
+        copyRow->Destroy();
+        EXPECT_EQ(ChildNames(*copy), Names{"Extra"});
+        idle.Root().CreateChild("Screen");
+        EXPECT_EQ(ChildNames(idle.Root()), Names{"Screen"}) << "another scene is not being walked";
+        // The walked lists hold still; a copy made meanwhile has the order they will have.
+        n.AddChild(std::move(copy), 0);
+        EXPECT_EQ(ChildNames(n), Names{"Row"});
+        EXPECT_EQ(ChildNames(*n.Clone()), (Names{"Copy", "Row"}));
+    });
+    scene.Update(0);
+    EXPECT_EQ(ChildNames(*panel), (Names{"Copy", "Row"}));
+    EXPECT_EQ(ChildNames(*panel->find_or_null("Copy/Extra")), Names{"Label"});
+}
+
+TEST_F(NodeTest, ANodeMovedOutOfTheWalkedTreeKeepsItsListsUntilTheWalkEnds) {
+    auto holder = std::make_unique<Node>("Holder"); // outside any scene
+    label->Add<DuringWalk>([&](Node& n) {
+        // The walk is going through Row's children now.
+        row->SetParent(holder.get());
+        for (int i = 0; i < 8; ++i) row->CreateChild("Added");
+        EXPECT_EQ(n.Parent()->Children().size(), 1u);
+    });
+    scene.Update(0);
+    EXPECT_EQ(holder->Child("Row"), row);
+    EXPECT_EQ(row->Children().size(), 9u);
+    EXPECT_EQ(panel->Child("Row"), nullptr);
 }
 
 TEST_F(NodeTest, ReparentKeepingTheWorldPlace) {

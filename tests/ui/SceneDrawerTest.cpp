@@ -136,6 +136,18 @@ TEST_F(SceneDrawerTest, RichTextRunsTakeTheirTagsLook) {
     EXPECT_FLOAT_EQ(texts[1].quad.cx - texts[1].quad.w / 2, 960 - 15);
     EXPECT_FLOAT_EQ(texts[3].quad.cy + texts[3].quad.h / 2, texts[0].quad.cy + texts[0].quad.h / 2)
         << "runs of one line share their bottom";
+
+    // The layout kept from the last drawing follows every change.
+    label->text->text = "A";
+    label->size.x = 10; // too narrow for "A B": wraps
+    FakeRenderer again;
+    scene.Draw(again);
+    ASSERT_EQ(again.Of("text").size(), 1u);
+    EXPECT_EQ(again.Of("text")[0].what, "A");
+    label->text->text = "A B";
+    again.calls.clear();
+    scene.Draw(again); // same backend, same width: only the text changed
+    EXPECT_EQ(again.Of("text").size(), 2u);
 }
 
 std::vector<std::string> Lines(const TextLayout& l) {

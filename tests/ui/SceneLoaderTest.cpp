@@ -1,6 +1,7 @@
 #include "ui/SceneLoader.h"
 
 #include "tests/base/TempDataDir.h"
+#include "tests/ui/DuringWalk.h"
 #include "tests/ui/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -81,8 +82,8 @@ TEST_F(SceneLoaderTest, MissingOrBadElementsAreLoggedAndTheRestLoads) {
     EXPECT_FLOAT_EQ(bad->rotation, 45);
     EXPECT_NE(scene.Root().find_or_null("Last"), nullptr);
     EXPECT_TRUE(log.Has("Prefabs/Nowhere"));
-    EXPECT_TRUE(log.Has("/Root/Bad size"));
-    EXPECT_TRUE(log.Has("/Root/Bad colour"));
+    EXPECT_TRUE(log.Has("/Bad size"));
+    EXPECT_TRUE(log.Has("/Bad colour"));
     EXPECT_TRUE(log.Has("not an object"));
 }
 
@@ -112,6 +113,30 @@ TEST_F(SceneLoaderTest, EachInstanceIsAFreshCopyAndATemplateCannotHoldItself) {
     auto loop = SceneLoader::Instantiate("Loop");
     ASSERT_NE(loop, nullptr);
     EXPECT_TRUE(log.Has("contains itself"));
+}
+
+TEST_F(SceneLoaderTest, ATemplateFirstReadDuringAFrameIsWholeAtOnce) {
+    using Names = std::vector<std::string>;
+    Write("prefabs/Panel.json", R"({"name": "Panel", "children": [
+        {"name": "Title", "children": [{"name": "Text", "text": "x"}]}, {"name": "Close"}]})");
+    Scene scene("Game");
+    Node* host = scene.Root().CreateChild("Host");
+    host->Add<DuringWalk>([](Node& n) {
+        auto tree = SceneLoader::FromJson(R"({"children": [{"name": "A"}, {"name": "B"}]})", "inline");
+        EXPECT_EQ(ChildNames(*tree), (Names{"A", "B"}));
+        auto copy = SceneLoader::Instantiate("Panel");
+        EXPECT_EQ(ChildNames(*copy), (Names{"Title", "Close"}));
+        EXPECT_EQ(ChildNames(*copy->Child("Title")), Names{"Text"});
+        Node* attached = n.AddChild(std::move(copy));
+        EXPECT_TRUE(n.Children().empty()) << "attaching to the walked tree waits for the walk's end";
+        EXPECT_EQ(n.Child("Panel"), attached) << "lookups see it meanwhile";
+    });
+    scene.Update(0);
+    ASSERT_EQ(host->Children().size(), 1u);
+    EXPECT_EQ(ChildNames(*host->Children()[0]), (Names{"Title", "Close"}));
+    auto later = SceneLoader::Instantiate("Panel");
+    EXPECT_EQ(ChildNames(*later), (Names{"Title", "Close"})) << "the kept template is whole";
+    EXPECT_EQ(ChildNames(*later->Child("Title")), Names{"Text"});
 }
 
 TEST(ShippedScenesTest, EveryShippedFileLoadsWithoutComplaint) {
