@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
 namespace kerno {
 
@@ -34,8 +35,21 @@ LevelStyle StyleOf(int level) {
 }
 
 Log::ConsoleSink& Sink() {
-    static Log::ConsoleSink sink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    static Log::ConsoleSink sink = [](const std::string& line) {
+        static const bool terminal = isatty(fileno(stderr));
+        std::fprintf(stderr, "%s\n", terminal ? Log::MarkupToAnsi(line).c_str() : line.c_str());
+    };
     return sink;
+}
+
+// Terminal colour of a mark-up colour (names and the "#RRGGBBAA" forms the levels use).
+const char* AnsiColour(std::string_view colour) {
+    if (colour == "yellow") return "\033[33m";
+    if (colour == "green") return "\033[32m";
+    if (colour == "red") return "\033[31m";
+    if (colour.starts_with("#F05A00")) return "\033[38;5;202m";
+    if (colour.starts_with("#FFA5")) return "\033[38;5;214m";
+    return "\033[0m";
 }
 
 std::string TwoDigits(int v) {
@@ -63,6 +77,24 @@ std::string TimeOf(const std::tm& tm, int millis, std::string_view sep) {
 }
 
 } // namespace
+
+std::string Log::MarkupToAnsi(std::string_view line) {
+    std::string out;
+    out.reserve(line.size() + 8);
+    std::size_t i = 0;
+    while (i < line.size()) {
+        std::size_t end = line[i] == '<' ? line.find('>', i) : std::string_view::npos;
+        std::string_view tag = end == std::string_view::npos ? std::string_view() : line.substr(i, end - i + 1);
+        if (tag.starts_with("<color=")) out += AnsiColour(tag.substr(7, tag.size() - 8));
+        else if (tag == "</color>") out += "\033[0m";
+        else if (!tag.starts_with("<size=") && tag != "</size>") {
+            out += line[i++];
+            continue;
+        }
+        i = end + 1;
+    }
+    return out;
+}
 
 std::mutex& Log::Lock() {
     static std::mutex lock;

@@ -30,6 +30,9 @@ public:
     static std::string ConsoleForm(std::string_view s, int level);
     static std::string FileForm(std::string_view s, int level);
 
+    // The console form with its mark-up turned into terminal colours (stderr on a terminal).
+    static std::string MarkupToAnsi(std::string_view line);
+
     // Where console lines go (stderr by default); the in-game console view and tests replace it.
     using ConsoleSink = std::function<void(const std::string&)>;
     static void SetConsoleSink(ConsoleSink sink);

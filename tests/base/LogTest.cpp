@@ -94,6 +94,12 @@ TEST_F(LogTest, UnwritableFileDoesNotStopTheCaller) {
     EXPECT_EQ(console.size(), 1u);
 }
 
+TEST_F(LogTest, MarkupBecomesTerminalColours) {
+    EXPECT_EQ(Log::MarkupToAnsi(Log::ConsoleForm("x", 5)), "\033[31mx\033[0m");
+    EXPECT_EQ(Log::MarkupToAnsi(Log::ConsoleForm("a<b", 6)), "\033[38;5;214ma<b\033[0m");
+    EXPECT_EQ(Log::MarkupToAnsi("plain <tag> text"), "plain <tag> text");
+}
+
 TEST_F(LogTest, TimeFormats) {
     EXPECT_TRUE(Shaped(Log::GetTime(":"), "99:99:99:999"));
     EXPECT_TRUE(Shaped(Log::GetDateTime("", ""), "99999999 999999999"));
