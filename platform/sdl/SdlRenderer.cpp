@@ -191,19 +191,23 @@ void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
     // Upright panels are filled by spans, which the software renderer does many times faster than
     // triangles; an opaque fill needs no blending. Small rounded corners are smooth pictures of a
     // quarter disc; large ones (soft background bands) are one span per pixel row.
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     int x = int(std::lround((q.cx - q.w / 2) * scale)), y = int(std::lround((q.cy - q.h / 2) * scale));
     int w = int(std::lround((q.cx + q.w / 2) * scale)) - x,
         h = int(std::lround((q.cy + q.h / 2) * scale)) - y;
-    int r = int(std::lround(std::min({cornerRadius * scale, w / 2.f, h / 2.f})));
+    if (w <= 0 || h <= 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    // Body, rows and corners are disjoint, so a translucent panel is blended once per pixel: the
+    // corners fit side by side, and no span is empty (the software renderer draws those one wide).
+    int r = std::clamp(int(std::lround(cornerRadius * scale)), 0, std::min(w, h) / 2);
     spans.clear();
-    spans.push_back({x, y + r, w, h - 2 * r});
+    if (h > 2 * r) spans.push_back({x, y + r, w, h - 2 * r});
     bool smooth = r > 0 && r <= SmoothCornerMax;
     for (int row = 0; row < r; ++row) {
         float dy = float(r) - float(row) - 0.5f;
         int inset = smooth ? r : int(std::lround(float(r) - std::sqrt(float(r * r) - dy * dy)));
+        if (w == 2 * inset) continue;
         spans.push_back({x + inset, y + row, w - 2 * inset, 1});
         spans.push_back({x + inset, y + h - 1 - row, w - 2 * inset, 1});
     }
