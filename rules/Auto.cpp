@@ -37,7 +37,7 @@ std::string Auto::GetRandomNickname(std::string_view genre) {
 }
 
 std::string Auto::GetRandomRobotImageName(std::string_view genre) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%s%03d.jpg", IsMale(genre) ? "MR" : "WR",
                   DrawIndex(PictureCount(genre)) + 1);
     return name;

@@ -74,7 +74,7 @@ std::string CardGameRules52::getTimeStamp(int /*x*/) {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    char buf[32];
+    char buf[64];
     const int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %d:%02d %s", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
                   hour12, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
