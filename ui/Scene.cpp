@@ -60,13 +60,18 @@ void ShowField(Node& n) {
 
 } // namespace
 
-Scene::Scene(std::string n) : name(std::move(n)), root(std::make_unique<Node>("Root")) {
+Scene::Scene(std::string n) : root(std::make_unique<Node>("Root")), name(std::move(n)) {
     root->scene = this;
     root->size = {1920, 1080};
 }
 
 Scene::~Scene() {
     if (current == this) current = nullptr;
+}
+
+void Scene::End() {
+    sequences.StopAll();
+    tweens.Clear();
 }
 
 void Scene::SetViewSize(Vec2 size) {
@@ -80,8 +85,11 @@ Affine Scene::WorldToScreen() const {
 void Scene::Update(double dt) {
     {
         TreeWalk walk;
-        clock += dt;
+        ++clockState.frame;
+        clockState.now += dt;
         RunBehaviours(*root, dt);
+        sequences.Step();
+        tweens.Step();
     }
     backPressed = false;
 }
@@ -115,7 +123,7 @@ PointerEvent Scene::Event(Node& n, Vec2 screen) const {
     e.local = (WorldToScreen() * n.LocalToWorld()).Inverse().Apply(screen);
     e.delta = {screen.x - lastPointer.x, screen.y - lastPointer.y};
     e.pressScreen = pressAt;
-    e.time = clock;
+    e.time = clockState.now;
     return e;
 }
 
@@ -161,12 +169,12 @@ void Scene::PointerDown(Vec2 screen) {
     SetFocus(Nearest(hit, [](Node& n) { return n.inputField && n.inputField->interactable; }));
     if (!hit) return;
     int count = 1;
-    if (lastPressed.get() == hit && lastPressTime >= 0 && clock - lastPressTime <= doublePressTime) {
+    if (lastPressed.get() == hit && lastPressTime >= 0 && clockState.now - lastPressTime <= doublePressTime) {
         count = 2;
         lastPressTime = -1;
     } else {
         lastPressed = hit->Ref();
-        lastPressTime = clock;
+        lastPressTime = clockState.now;
     }
     if (hit->button) hit->button->pressed = true;
     if (hit->slider && hit->slider->interactable) SetSliderFromPoint(*hit, WorldToScreen(), screen);

@@ -3,6 +3,9 @@
 #include "ui/Geometry.h"
 #include "ui/Key.h"
 #include "ui/Node.h"
+#include "ui/SceneClock.h"
+#include "ui/Sequences.h"
+#include "ui/Tweens.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +19,10 @@ class Renderer;
 // One screen: a tree of nodes under a root that covers the view, its clock, its input state.
 // The root's frame has its origin at the centre of the view, y up, one unit = one design pixel.
 class Scene {
+    // First, so that sequences and tweens go before the tree when the scene ends.
+    std::unique_ptr<Node> root;
+    SceneClock clockState;
+
 public:
     explicit Scene(std::string name);
     ~Scene();
@@ -25,18 +32,23 @@ public:
     std::string name;
     double doublePressTime = 0.3; // seconds between two presses on one node that make a double press
     std::function<void()> onBack; // back/escape key (also readable with BackPressed)
+    Tweens tweens{clockState};
+    Sequences sequences{clockState};
 
     Node& Root() { return *root; }
     const Node& Root() const { return *root; }
-    double Time() const { return clock; }
+    double Time() const { return clockState.now; }
+    // Stops the sequences and tweens (the scene is left); the tree stays until the scene is freed.
+    void End();
 
     // The view in design pixels: 1920 × 1080, or wider/taller to match the window's aspect. The root
     // takes this size, so nodes anchored to its edges follow.
     void SetViewSize(Vec2 size);
     Vec2 ViewSize() const { return root->size; }
 
-    // One frame: advances the clock by dt seconds, runs behaviours, then applies the tree changes made
-    // meanwhile. The back flag raised by the input since the last frame is readable during it.
+    // One frame: advances the clock by dt seconds, runs behaviours, resumes the sequences that are due,
+    // steps the tweens, then applies the tree changes made meanwhile. The back flag raised by the
+    // input since the last frame is readable during it.
     void Update(double dt);
     void Draw(Renderer& r) const;
 
@@ -60,8 +72,6 @@ public:
     static void SetCurrent(Scene* s) { current = s; }
 
 private:
-    std::unique_ptr<Node> root;
-    double clock = 0;
     bool backPressed = false;
     NodeRef pressed, hovered, focus, lastPressed;
     double lastPressTime = -1;

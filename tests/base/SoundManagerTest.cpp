@@ -3,8 +3,10 @@
 #include "base/I18n.h"
 #include "tests/base/TempDataDir.h"
 
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <vector>
 
 namespace kerno {
@@ -175,6 +177,35 @@ TEST_F(SoundManagerTest, VolumesGoToTheStoreAndThePlayers) {
     EXPECT_FLOAT_EQ(music.volume, 0.3f);
     EXPECT_FLOAT_EQ(storedSounds, 0.2f);
     for (const FakePlayer* p : {&fx1, &fx2, &fx3}) EXPECT_FLOAT_EQ(p->volume, 0.2f);
+}
+
+// True for a mono 16-bit PCM WAV at 22050 Hz whose sizes match the file.
+bool IsGameWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 44) return false;
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    auto u16 = [&](std::size_t at) { return u32(at) & 0xFFFF; };
+    return bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 8, "WAVEfmt ") == 0 &&
+           u32(4) == bytes.size() - 8 && u16(20) == 1 && u16(22) == 1 && u32(24) == 22050 && u16(34) == 16 &&
+           bytes.compare(36, 4, "data") == 0 && u32(40) == bytes.size() - 44 && u32(40) > 0;
+}
+
+// The shipped clips: every effect the game plays and the twelve bids in each spoken language.
+TEST(SoundContent, EveryEffectAndBidIsShipped) {
+    SoundManager shipped(nullptr, nullptr, nullptr, nullptr);
+    for (int n : {3,  4,  5,  6,  8,  12, 13, 15, 16, 18, 19, 20, 21, 22, 24, 25, 26,
+                  27, 30, 31, 32, 33, 34, 35, 36, 37, 41, 42, 43, 44, 47, 56, 57})
+        EXPECT_TRUE(n < static_cast<int>(shipped.clip.size()) && IsGameWav(shipped.clip[n])) << n;
+    for (const auto* bids : {&shipped.BidClipEn, &shipped.BidClipFr, &shipped.BidClipAr}) {
+        ASSERT_EQ(bids->size(), 12u);
+        for (const std::string& path : *bids) EXPECT_TRUE(IsGameWav(path)) << path;
+    }
+    EXPECT_EQ(SoundManager::Instance, &shipped);
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/SceneRegistry.h"
+#include "platform/sdl/FontLibrary.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace kerno {
+
+class SdlRenderer;
+
+// The kerno program: settings from the command line, the scenes, and the frame loop in a window or,
+// headless, on a simulated clock (screenshots).
+class Client {
+public:
+    static constexpr double FrameTime = 1.0 / 60;
+
+    explicit Client(CommandLine options);
+    // The process exit code.
+    int Run();
+
+    // The application's assets: KERNO_ASSETS_DIR, else the first "assets" folder beside the program or
+    // up to two levels above it, else ./assets.
+    static std::filesystem::path AssetFolder();
+    // The renderer asked for: --renderer, else KERNO_RENDERER, else the stored "Renderer", else software.
+    std::string ChosenRenderer() const;
+
+private:
+    bool Prepare();
+    int RunWindow();
+    int RunHeadless();
+    // Advances the scene by dt and carries out a scene switch asked for meanwhile.
+    void Step(double dt);
+    bool Show(const std::string& name);
+    void Mark(const std::string& what) const;
+    void Use(SdlRenderer* drawing);
+
+    CommandLine options;
+    SceneRegistry registry;
+    FontLibrary fonts;
+    std::unique_ptr<Scene> scene;
+    SdlRenderer* output = nullptr; // where the scenes are drawn and their text measured
+};
+
+} // namespace kerno

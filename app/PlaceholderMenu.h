@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/Scene.h"
+
+#include <memory>
+
+namespace kerno {
+
+// A stand-in "Menu" scene until the real main menu exists: the four game families as tiles that
+// say they are not playable yet.
+class PlaceholderMenu {
+public:
+    static std::unique_ptr<Scene> Make();
+};
+
+} // namespace kerno

@@ -1,0 +1,78 @@
+#include "base/Config.h"
+#include "tests/base/TempDataDir.h"
+
+#include <SDL_image.h>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace kerno {
+namespace {
+
+// Runs the kerno program in the test's own data folder; its exit status.
+class KernoProgramTest : public ::testing::Test {
+protected:
+    int Kerno(const std::string& args) {
+        std::string command = std::string(KERNO_PROGRAM) + " --data-dir " + data.path.string() + " " + args +
+                              " >" + (data.path / "out.txt").string() + " 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // RGB at a pixel of a PNG, -1 when it cannot be read.
+    static std::array<int, 3> Pixel(const std::filesystem::path& png, int x, int y) {
+        SDL_Surface* read = IMG_Load(png.c_str());
+        if (!read) return {-1, -1, -1};
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+        auto* p = static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch + x * 4;
+        std::array<int, 3> c{p[0], p[1], p[2]};
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(read);
+        return c;
+    }
+
+    std::string Output() const {
+        std::ifstream in(data.path / "out.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    TempDataDir data;
+};
+
+TEST_F(KernoProgramTest, ScreenshotShowsTheSceneReachedAfterSimulatedTime) {
+    std::filesystem::path startup = data.path / "startup.png", menu = data.path / "menu.png";
+    ASSERT_EQ(Kerno("--screenshot " + startup.string() + " --after 1"), 0) << Output();
+    ASSERT_EQ(Kerno("--headless --screenshot " + menu.string() + " --after 3"), 0) << Output();
+    // The loading bar (design y -380, from x -356 to 356) is half full after 1 s of its 2 s.
+    auto filled = Pixel(startup, 960 - 250, 540 + 380), empty = Pixel(startup, 960 + 250, 540 + 380);
+    EXPECT_GT(filled[0], 200) << "gold";
+    EXPECT_LT(empty[0], 60) << "still the dark track";
+    // After 3 s the start-up screen has opened the menu: its red "Tarneeb" tile sits left of centre.
+    auto tile = Pixel(menu, 960 - 200, 540 - 150);
+    EXPECT_GT(tile[0], 110);
+    EXPECT_LT(tile[1], 60);
+}
+
+TEST_F(KernoProgramTest, BadRequestsFailWithoutWritingAnything) {
+    std::filesystem::path shot = data.path / "shot.png";
+    const char* cases[] = {"--scene Nowhere", "--lang XX", "--after -1", "--after soon"};
+    for (const char* args : cases) {
+        EXPECT_NE(Kerno(std::string(args) + " --screenshot " + shot.string()), 0) << args;
+        EXPECT_FALSE(std::filesystem::exists(shot)) << args;
+    }
+}
+
+TEST_F(KernoProgramTest, LanguageIsKeptAndTheFirstSceneCanBeChosen) {
+    std::filesystem::path shot = data.path / "menu.png";
+    ASSERT_EQ(Kerno("--lang fr --scene Menu --screenshot " + shot.string()), 0) << Output();
+    EXPECT_GT(Pixel(shot, 960 - 200, 540 - 150)[0], 110) << "the menu at once, without the start-up wait";
+    Config::init();
+    EXPECT_EQ(Config::GetString("Lang"), "FR");
+}
+
+} // namespace
+} // namespace kerno
