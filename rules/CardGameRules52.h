@@ -159,6 +159,49 @@ public:
     void calculUnoScore();
 
     // ---- robot play (bidding, card choice, strategies) ----
+    // Bids; outside seats 1-4 the getter gives 0 and the setter does nothing.
+    int getPlayerBid(int player) const;
+    void setPlayerBid(int player, int value);
+    int getPlayerMinBid(int p) const;
+    // The four 400 bids together are enough to play the hand.
+    bool isTotalBidsOK() const;
+    int calculateBid_400(int p);
+    // -1 = pass; also stores the trump the seat would name.
+    int calculateBid_Tarneeb(int p);
+
+    // The best card of currentPlayer's hand ("" when an Uno seat has nothing to play).
+    std::string scoreCards();
+    int partenerPriorityLevel(int pl) const;
+    int partenerPriorityLevelTarneeb(int pl) const;
+    int partenerPriorityLevel400(int pl) const;
+    int partenerPriorityLevelLeekha(int) const { return 0; }
+
+    // Counting over the real hands ("in hand": held and not yet played).
+    int getCountPlayerType(int pl, std::string_view typ) const;
+    int getCountTrickPlayerType(int t, int pl, std::string_view typ) const;
+    int getCountPlayerTypePoidsGreater(int pl, std::string_view typ, int poids) const;
+    int getCountPlayerTypePoidsLower(int pl, std::string_view typ, int poids) const;
+    bool doesOthersHaveCardGreater(int p, std::string_view c, int op) const;
+    bool doesMyPartenerHaveTheBestCard(int Me, std::string_view MyCard) const;
+    double getHowManyTricksPlayerCanWin(int pl) const;
+
+    // Score of one card of currentPlayer's hand; scoreAlgo names the deciding rule.
+    int scoreRules_Tarneeb_400(std::string_view card_to_score);
+    int scoreLeekhaGiftCard(std::string_view card_to_score);
+    int scoreRules_Leekha(std::string_view card_to_score);
+
+    // The table as one robot decision reads it, gathered once per decision (rules/RobotView.h).
+    struct RobotView;
+
+private:
+    int scoreCard(const RobotView& view, int index);
+    int scoreRules_Tarneeb_400(const RobotView& view, int index);
+    int scoreLeekhaGiftCard(const RobotView& view, int index);
+    int scoreRules_Leekha(const RobotView& view, int index);
+    int scoreCardByCode(std::string_view card, int (CardGameRules52::*rule)(const RobotView&, int));
+    void logScoredCards(const std::string& lines, const std::string& best, int score, int rule) const;
+
+public:
     // ---- end robot play ----
 
     // ---- random draws: one generator per thread, shared by the tables of that thread ----

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/SoundManager.h"
+#include "table/KeyValueStore.h"
+#include "ui/Geometry.h"
+
+namespace kerno {
+
+// Device-local settings and wallet: difficulty, wallet amount, background, volumes and the local score
+// total of each game, kept in the key-value store. Each value has a cached copy of the same name.
+class DataManager2 {
+public:
+    static inline int PlayLevel = 1;
+    static inline int CashMoney = 20;
+    static inline int BackgroundId = 0; // 0: not read yet
+    static inline float MusicVolume = 0.5f;
+    static inline float SoundsVolume = 0.5f;
+
+    // Uses another store (tests, a new data folder) and forgets the cached copies.
+    static void SetStore(KeyValueStore& store);
+    static KeyValueStore& Store();
+
+    static void SetPlayLevel(int v);
+    static int GetPlayLevel();
+    static int GetCashMoney();
+    static void SetCashMoney(int v);
+    static int GetBackgroundId();
+    static void SetBackgroundId(int v);
+    static float GetMusicVolume();
+    static void SetMusicVolume(float v);
+    static float GetSoundsVolume();
+    static void SetSoundsVolume(float v);
+    // Adds v to the stored total of the game being played (DataManager::typeGame).
+    static void SetLeaderbordScore(int v);
+
+    // Colour number n of the floating texts; white for an unknown number.
+    static Color GetColor(int n);
+    // The sound manager's volume levels, kept here.
+    static SoundManager::VolumeStore VolumeStore();
+};
+
+} // namespace kerno

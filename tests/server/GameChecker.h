@@ -1,0 +1,228 @@
+#pragma once
+
+#include "protocol/TextFields.h"
+#include "tests/server/RoomDriver.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kerno {
+
+// Follows a game through the room's messages with its own model of the hands and records every
+// breach of the rules: a card its seat did not hold or could not play, a draw with a playable card,
+// cards lost or doubled, a trick not of four, a message number out of sequence, scores or ranking
+// that disagree with the engine.
+class GameChecker {
+public:
+    std::vector<std::string> failures;
+    int games = 0;
+    int hands = 0;
+    int maxHandsInGame = 0;
+
+    explicit GameChecker(RoomDriver& driver) : room(*driver.room), lastNo(driver.room->messageNo) {
+        driver.onMessage = [this](const RoomDriver::Delivered& d) { On(d.message); };
+    }
+
+private:
+    SrvRoom& room;
+    std::array<std::vector<std::string>, 4> hand;
+    std::vector<std::string> trick;
+    std::string led;
+    std::string top; // Uno: the card to match
+    int pending = 0; // Uno: cards owed by the next seat
+    int tricksInHand = 0;
+    int handsInGame = 0;
+    int lastNo = 0;
+
+    bool uno() const { return room.typeGame == 6; }
+    static std::vector<std::string> Codes(const std::string& list) {
+        std::vector<std::string> codes = TextFields::Split(list, ':');
+        codes.erase(std::remove(codes.begin(), codes.end(), ""), codes.end());
+        return codes;
+    }
+    void Fail(const MessageStruct& m, const std::string& what) {
+        if (failures.size() < 20) failures.push_back(what + " in " + m.Serialize());
+    }
+    bool Holds(int seat, const std::string& card) const {
+        const auto& h = hand[seat - 1];
+        return std::find(h.begin(), h.end(), card) != h.end();
+    }
+    void Take(int seat, const std::string& card) {
+        auto& h = hand[seat - 1];
+        h.erase(std::find(h.begin(), h.end(), card));
+    }
+    bool UnoPlayable(const std::string& card) const {
+        if (pending > 0) return card.back() == 'T' || card.back() == 'F';
+        return card[0] == 'W' || card[0] == top[0] || card.substr(1) == top.substr(1);
+    }
+    bool FollowsSuit(int seat, const std::string& card) const {
+        const auto suit = [](const std::string& c) { return c.substr(c.size() - 1); };
+        if (led.empty() || suit(card) == led) return true;
+        return std::none_of(hand[seat - 1].begin(), hand[seat - 1].end(),
+                            [&](const std::string& c) { return suit(c) == led; });
+    }
+    void CheckAllCards(const MessageStruct& m, std::vector<std::string> cards) {
+        for (const auto& h : hand) cards.insert(cards.end(), h.begin(), h.end());
+        std::sort(cards.begin(), cards.end());
+        const bool distinct = std::adjacent_find(cards.begin(), cards.end()) == cards.end();
+        if (cards.size() != 52 || !distinct)
+            Fail(m, "cards lost or doubled: " + std::to_string(cards.size()));
+    }
+    void CheckUnoCards(const MessageStruct& m) {
+        std::vector<std::string> cards = room.list_cards_in_deck;
+        cards.insert(cards.end(), room.list_cards_in_table.begin(), room.list_cards_in_table.end());
+        cards.push_back(openCard);
+        CheckAllCards(m, cards);
+    }
+    std::string openCard;
+
+    void On(const MessageStruct& m) {
+        const std::string& code = m.CodeMsg;
+        if (code == Consts::EV_HAND_END ? m.MsgNo != 1 : m.MsgNo != lastNo + 1)
+            Fail(m, "number out of sequence");
+        lastNo = m.MsgNo;
+        if (code == Consts::EV_CARD_DISTRIBUTION)
+            OnDeal(m);
+        else if (code == Consts::EV_BID_END)
+            OnBidEnd(m);
+        else if (code == Consts::EV_PLAYER_PLAY_CARD)
+            OnPlay(m);
+        else if (code == Consts::EV_SEND_PICKED_CARD)
+            OnDraw(m);
+        else if (code == Consts::EV_TRICK_END)
+            OnTrickEnd(m);
+        else if (code == Consts::EV_HAND_END)
+            OnHandEnd(m);
+    }
+
+    void OnDeal(const MessageStruct& m) {
+        const std::array<const std::string*, 4> lists = {&m.s1, &m.s2, &m.s3, &m.s4};
+        for (int i = 0; i < 4; ++i) hand[i] = Codes(*lists[i]);
+        tricksInHand = 0;
+        trick.clear();
+        if (uno()) {
+            openCard = top = hand[3].back();
+            hand[3].pop_back();
+            pending = 0;
+            CheckUnoCards(m);
+        } else {
+            CheckAllCards(m, {});
+        }
+        for (const auto& h : hand)
+            if (h.size() != (uno() ? 7u : 13u)) Fail(m, "hand of " + std::to_string(h.size()));
+    }
+
+    void OnBidEnd(const MessageStruct& m) {
+        const std::vector<std::string> moves = Codes(m.s3);
+        if (!moves.empty() && moves.size() != 24) Fail(m, "gift of " + std::to_string(moves.size() / 2));
+        std::vector<std::pair<std::string, int>> gifts;
+        for (std::size_t k = 0; k + 1 < moves.size(); k += 2) {
+            const std::string& card = moves[k];
+            const int giver = [&] {
+                for (int s = 1; s <= 4; ++s)
+                    if (Holds(s, card)) return s;
+                return 0;
+            }();
+            const int receiver = room.getPlayerNumber(std::stoi(moves[k + 1]));
+            if (giver == 0 || giver == receiver) {
+                Fail(m, "gift of a card not held: " + card);
+                continue;
+            }
+            Take(giver, card);
+            gifts.emplace_back(card, receiver);
+        }
+        for (const auto& [card, receiver] : gifts) hand[receiver - 1].push_back(card);
+    }
+
+    void OnPlay(const MessageStruct& m) {
+        const int seat = room.getPlayerNumber(m.PlayerTarget);
+        const std::string& card = m.s1;
+        if (!Holds(seat, card)) return Fail(m, "card not in hand");
+        if (uno()) {
+            if (!UnoPlayable(card)) Fail(m, "card not playable on " + top);
+            top = card;
+            if (card.back() == 'T') pending += 2;
+            if (card == "WF") pending += 4;
+        } else {
+            if (m.playerOrder == 1)
+                led = card.substr(card.size() - 1);
+            else if (!FollowsSuit(seat, card))
+                Fail(m, "suit not followed");
+            trick.push_back(card);
+        }
+        Take(seat, card);
+    }
+
+    void OnDraw(const MessageStruct& m) {
+        const int seat = room.getPlayerNumber(m.i1);
+        for (const std::string& card : hand[seat - 1])
+            if (UnoPlayable(card)) Fail(m, "drew while holding " + card);
+        if (pending <= 0) pending = 1;
+        const std::vector<std::string> cards = Codes(m.s1);
+        pending -= static_cast<int>(cards.size());
+        if (static_cast<int>(cards.size()) != m.i2) Fail(m, "count of drawn cards");
+        for (const std::string& card : cards) hand[seat - 1].push_back(card);
+        CheckUnoCards(m);
+    }
+
+    void OnTrickEnd(const MessageStruct& m) {
+        if (uno()) return Fail(m, "a trick end in Uno");
+        std::vector<std::string> shown = {m.s1, m.s2, m.s3, m.s4};
+        std::sort(shown.begin(), shown.end());
+        std::sort(trick.begin(), trick.end());
+        if (trick.size() != 4 || shown != trick)
+            Fail(m, "trick of " + std::to_string(trick.size()) + " cards");
+        trick.clear();
+        led.clear();
+        tricksInHand++;
+    }
+
+    void OnHandEnd(const MessageStruct& m) {
+        hands++;
+        handsInGame++;
+        if (uno())
+            CheckUnoCards(m);
+        else if (tricksInHand != 13)
+            Fail(m, std::to_string(tricksInHand) + " tricks in the hand");
+        CheckScores(m);
+        if (m.s2 == "O") {
+            games++;
+            maxHandsInGame = std::max(maxHandsInGame, handsInGame);
+            handsInGame = 0;
+        }
+    }
+
+    void CheckScores(const MessageStruct& m) {
+        const std::vector<std::string> values = TextFields::Split(m.x, ':');
+        if (values.size() != 23 || !values.back().empty())
+            return Fail(m, "scores text of " + std::to_string(values.size()));
+        for (int seat = 1; seat <= 4; ++seat)
+            if (values[4 + seat] != std::to_string(room.CG.getPlayerScore(seat)))
+                Fail(m, "game score in scores text");
+        const std::vector<std::string> entries = TextFields::Split(m.s1, '*');
+        if (entries.size() != 4) return Fail(m, "ranking of " + std::to_string(entries.size()));
+        const bool highWins = room.typeGame <= 1;
+        std::set<int> ids;
+        int prevScore = 0, prevRank = 0;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::vector<std::string> f = TextFields::Split(entries[k], ':');
+            if (f.size() != 4) return Fail(m, "ranking entry " + entries[k]);
+            const int id = std::stoi(f[0]), score = std::stoi(f[1]), rank = std::stoi(f[2]);
+            ids.insert(id);
+            if (score != room.CG.getPlayerScore(room.getPlayerNumber(id)))
+                Fail(m, "ranking score of " + f[0]);
+            if (k > 0 && (highWins ? score > prevScore : score < prevScore)) Fail(m, "ranking order");
+            const int expectedRank = k > 0 && score == prevScore ? prevRank : static_cast<int>(k) + 1;
+            if (rank != expectedRank) Fail(m, "rank of " + f[0]);
+            if (k == 0 && f[3] != "O") Fail(m, "first of the ranking is no winner");
+            prevScore = score;
+            prevRank = rank;
+        }
+        if (ids.size() != 4) Fail(m, "ranking ids");
+    }
+};
+
+} // namespace kerno
