@@ -161,7 +161,6 @@ public:
 private:
     void FindSceneElements();
     void PlaySound(int n) const;
-    void ShowOverlay(const std::string& key, int textColour, int fontSize, double delay, float jump);
     Sequence HideBubbleLater(int seat, double seconds);
     Sequence StartHost();
     int showListSequence = 0;
