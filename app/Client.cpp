@@ -1,6 +1,7 @@
 #include "app/Client.h"
 
 #include "app/PlaceholderMenu.h"
+#include "app/SingleTable.h"
 #include "app/StartupScreen.h"
 #include "base/Config.h"
 #include "base/Log.h"
@@ -32,6 +33,7 @@ Client::Client(CommandLine o) : options(std::move(o)) {
     registry.Register("Loading",
                       [this] { return StartupScreen::Make([this] { registry.GoTo(registry.NameAt(1)); }); });
     registry.Register("Menu", [] { return PlaceholderMenu::Make(); });
+    SingleTable::Register(registry);
 }
 
 std::filesystem::path Client::AssetFolder() {
@@ -61,6 +63,7 @@ bool Client::Prepare() {
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     if (!options.lang.empty()) Config::Set("Lang", options.lang);
+    if (!options.single.empty() && !SingleTable::Open(options.single, options.scene)) return false;
     std::string first = options.scene.empty() ? registry.NameAt(0) : options.scene;
     if (!registry.Has(first)) {
         std::fprintf(stderr, "kerno: no scene named %s (scenes: %s)\n", first.c_str(),
@@ -96,6 +99,7 @@ void Client::Step(double dt) {
 int Client::Run() {
     if (!Prepare()) return 1;
     bool windowed = !options.headless && options.screenshot.empty();
+    if (!windowed && options.autoplay) return RunAutoplay();
     return windowed ? RunWindow() : RunHeadless();
 }
 

@@ -17,9 +17,12 @@
 #include "table/MenuBar.h"
 #include "table/Overlay.h"
 #include "table/PanelAnimator.h"
+#include "table/ParticleEmitter.h"
+#include "table/Particles.h"
 #include "table/PlayerHand.h"
 #include "table/TablePlay.h"
 #include "table/Timer.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
@@ -84,17 +87,67 @@ void GameManager::FindSceneElements() {
         GO_MSG[i] = find("MSG" + n);
         GO_Arrows[i] = find("Arrow" + n);
     }
-    for (Node* effect : {GO_WinEffect, GO_LoseEffect})
-        if (effect) effect->active = false;
-    if (!root.FindRecursiveOrNull("Overlay")) root.CreateChild("Overlay")->Add<Overlay>();
-    if (Node* o = root.FindRecursiveOrNull("Overlay"); o && !o->Get<Overlay>()) o->Add<Overlay>();
+    MakeEffect(GO_WinEffect, true);
+    MakeEffect(GO_LoseEffect, false);
+    AddTimers(root);
+    Node* overlay = root.FindRecursiveOrNull("Overlay");
+    if (!overlay) overlay = (Canvas ? Canvas : &root)->CreateChild("Overlay");
+    if (!overlay->Get<Overlay>()) overlay->Add<Overlay>();
+    BindButtons();
+}
+
+void GameManager::AddTimers(Node& n) {
+    if (n.name == "Timer" && n.find_or_null("TimerLevel") && !n.Get<Timer>()) n.Add<Timer>();
+    for (const auto& c : n.Children()) AddTimers(*c);
+}
+
+void GameManager::MakeEffect(Node* effect, bool win) {
+    if (!effect) return;
+    effect->active = false;
+    if (effect->Get<Particles>()) return;
+    effect->Add<Particles>();
+    const Color colours[2][3] = {{{1, 0.82f, 0.2f, 1}, {0.3f, 0.9f, 1, 1}, {1, 0.4f, 0.7f, 1}},
+                                 {{0.55f, 0.55f, 0.6f, 1}, {0.35f, 0.35f, 0.45f, 1}, {0.6f, 0.3f, 0.3f, 1}}};
+    for (int k = 0; k < 3; ++k) {
+        Node* n = effect->CreateChild("Emitter" + std::to_string(k + 1));
+        ParticleEmitter* e = n->Add<ParticleEmitter>();
+        e->startColor = colours[win ? 0 : 1][k];
+        e->burst = win ? 40 : 20;
+        e->rate = win ? 30 : 8;
+        e->speedMin = win ? 250 : 80;
+        e->speedMax = win ? 520 : 200;
+        e->spread = win ? 120 : 70;
+        e->gravity = win ? -420 : -120;
+        e->startSize = win ? 26 : 34;
+        e->endSize = 6;
+        e->lifetime = win ? 2.2 : 2.8;
+        e->direction = win ? 90 : 270;
+    }
+}
+
+void GameManager::BindButtons() {
+    Node& root = scene.Root();
+    const std::pair<const char*, void (GameManager::*)()> actions[] = {
+        {"StartGameButton", &GameManager::new_game},
+        {"LeaveButton", &GameManager::ShowLeaveDialog},
+        {"LeaveYes", &GameManager::GoToMenu},
+        {"LeaveNo", &GameManager::HideLeaveDialog},
+        {"PauseButton", &GameManager::onPauseButtonClicked},
+        {"AutoButton", &GameManager::AskToChangePlayerActive},
+        {"PlayButton", &GameManager::PlayButton},
+        {"NextRound", &GameManager::NextRound},
+        {"ButtonQuitter", &GameManager::GoToMenu}};
+    for (auto [name, action] : actions)
+        if (Node* b = root.FindRecursiveOrNull(name); b && b->button)
+            b->button->onClick = [this, action] { (this->*action)(); };
 }
 
 void GameManager::Start() {
     FindSceneElements();
     LogInit();
     SetText(GO_GameName, DataManager::gameNames[DataManager::typeGame]);
-    SetText(GO_ScoreEnd, "Score end: " + std::to_string(CardGameRules52::gameScoresEnd[DataManager::typeGame]));
+    SetText(GO_ScoreEnd,
+            "Score end: " + std::to_string(CardGameRules52::gameScoresEnd[DataManager::typeGame]));
 
     deck = std::make_unique<Deck>();
     deck->Bind(scene.Root().FindObjectRecursively("Deck"));
@@ -118,15 +171,16 @@ void GameManager::Start() {
     if (game != 0 && game != 1)
         if (Node* t = Canvas ? Canvas->FindObjectRecursively("Tarneeb") : nullptr) t->active = false;
     if (play->GO_TarneebG) play->GO_TarneebG->active = game == 0;
+    if (play->GO_ROTATION_SENS) play->GO_ROTATION_SENS->active = game == 6;
 }
 
 void GameManager::InitPlayers() {
     PlayerData& me = ProfileManager::player.profile;
     if (DataManager::isSingleMode) {
         Log::w("InitPlayers Single Player", 1);
-        srvRoom = std::make_unique<SrvRoom>(DataManager::typeGame, [](const std::string& text, const std::string& dest) {
-            Network::SendStrMsg(text, dest);
-        });
+        srvRoom = std::make_unique<SrvRoom>(
+            DataManager::typeGame,
+            [](const std::string& text, const std::string& dest) { Network::SendStrMsg(text, dest); });
         Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->DoMsgGame(m); });
         srvRoom->init();
         for (int i = 0; i < 3; ++i) {
@@ -142,8 +196,9 @@ void GameManager::InitPlayers() {
         local.NickName = me.NickName;
         local.PlayerAvatarFileName = me.PlayerAvatarFileName;
         local.PlayerAvatarType = me.PlayerAvatarType;
-        DataManager::GameParam = PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0],
-                                                           srvRoom->Players[1], srvRoom->Players[2], me, {0, 0, 0, 0});
+        DataManager::GameParam =
+            PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0], srvRoom->Players[1],
+                                      srvRoom->Players[2], me, {0, 0, 0, 0});
         DataManager::Localplayer_id = DataManager::Masterplayer_id = me.Id;
         SetPlayersFromParam();
         new_game();
@@ -171,27 +226,31 @@ void GameManager::SetPlayersFromParam() {
         UserId[i] = RoomPlayers.PlayerIds[r];
         IpPorts[i] = RoomPlayers.IP_port[r];
         NickNames[i] = RoomPlayers.Nicknames[r];
-        if (PlayerHand* seat = PlayerHand::Instance[i]) seat->SetPlayerTag(i + 1, NickNames[i], UserId[i], "");
+        if (PlayerHand* seat = PlayerHand::Instance[i])
+            seat->SetPlayerTag(i + 1, NickNames[i], UserId[i], "");
     }
     for (int i = 0; i < 4; ++i) {
         const int n = i + 1, r = RoomPlayerIndex[i];
         Node* seat = Canvas ? Canvas->FindObjectRecursively("PlayerHand" + std::to_string(n)) : nullptr;
         if (seat)
-            scene.sequences.Start(ProfileManager::RoomSetAvatar(
-                                      seat, RoomPlayers.room_id, n, UserId[i], NickNames[i], RoomPlayers.typeGame,
-                                      RoomPlayers.scores[r], RoomPlayers.TypeAvatars[r], float(RoomPlayers.GradeLevels[r]),
-                                      RoomPlayers.AvatarNames[r], RoomPlayers.CountryCodes[r], "T"),
-                                  seat);
+            scene.sequences.Start(
+                ProfileManager::RoomSetAvatar(seat, RoomPlayers.room_id, n, UserId[i], NickNames[i],
+                                              RoomPlayers.typeGame, RoomPlayers.scores[r],
+                                              RoomPlayers.TypeAvatars[r], float(RoomPlayers.GradeLevels[r]),
+                                              RoomPlayers.AvatarNames[r], RoomPlayers.CountryCodes[r], "T"),
+                seat);
         ProfileManager::AddToListPlayedWith(UserId[i]);
     }
     isAmMaster = DataManager::isSingleMode || myId == DataManager::Masterplayer_id;
     ShowStartGamePanel();
-    if (ProfileManager::GetGameStats().PlayerLevel <= 2 || ProfileManager::player.profile.NickName == HintsNickname)
+    if (ProfileManager::GetGameStats().PlayerLevel <= 2 ||
+        ProfileManager::player.profile.NickName == HintsNickname)
         DataManager::markBestCard = true;
 }
 
 void GameManager::Update(double dt) {
-    if (GO_NetworkStatus) GO_NetworkStatus->color = Network::isConnected() ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
+    if (GO_NetworkStatus)
+        GO_NetworkStatus->color = Network::isConnected() ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
     SetText(CashMonyText, std::to_string(DataManager2::GetCashMoney()));
     if (play->playCardInterval >= DataManager::SendPlayedCardDelay) {
         play->playCardInterval = 0;
@@ -228,7 +287,9 @@ void GameManager::DoReceivedMessage() {
         n = Network::ReceivedMessageCount();
         if (m.Dest != "S" && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
             m.MsgNo > lastReceivedMsg + 1) {
-            Log::w("Received Msg no " + std::to_string(m.MsgNo) + " Waiting for " + std::to_string(lastReceivedMsg + 1), 3);
+            Log::w("Received Msg no " + std::to_string(m.MsgNo) + " Waiting for " +
+                       std::to_string(lastReceivedMsg + 1),
+                   3);
             Log::w("Msg =" + *text, 3);
             NetworkAskResendMessage(lastReceivedMsg + 1);
             lastReceivedMsg = lastReceivedMsg + 1;
@@ -255,6 +316,7 @@ void GameManager::DoReceivedMessage() {
             ev_room_event(m);
         else if (m.Dest == "P")
             ev_player_event(m);
+        if (onEvent && (m.Dest == "R" || m.Dest == "P")) onEvent(m);
         if (m.CodeMsg == Consts::EV_CARD_DISTRIBUTION) break;
     }
     DataManager::isDoingEvent = false;
@@ -390,7 +452,8 @@ void GameManager::NextRound() {
 void GameManager::onPauseButtonClicked() {
     Network::SendMsg(RoomMessage(isInPauseMode ? Consts::EV_ROOM_CONTINUE : Consts::EV_ROOM_PAUSE));
     isInPauseMode = !isInPauseMode;
-    if (Node* on = Canvas ? Canvas->FindObjectRecursively("PauseButtonOn") : nullptr) on->active = isInPauseMode;
+    if (Node* on = Canvas ? Canvas->FindObjectRecursively("PauseButtonOn") : nullptr)
+        on->active = isInPauseMode;
 }
 
 void GameManager::AskToChangePlayerActive() {
@@ -564,7 +627,8 @@ void GameManager::SetTimer(Node* timer, double seconds) {
         t->ResetTimer();
 }
 
-void GameManager::FlottingText(const std::string& text, int color, Vec3 from, Vec3 to, int fontSize, int delay) {
+void GameManager::FlottingText(const std::string& text, int color, Vec3 from, Vec3 to, int fontSize,
+                               int delay) {
     if (Overlay::Instance) Overlay::Instance->FlottingText(text, color, from, to, fontSize, delay);
 }
 

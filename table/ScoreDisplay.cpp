@@ -81,7 +81,8 @@ void GameManager::ShowScoresText(const std::string& x) {
         }
         if (game == 1) {
             label = std::to_string(scoreBID[k]) + "/" +
-                    (bidPlayer[k] == -1 ? std::string("-") : std::to_string(bidPlayer[k]) + tbG(UserId[k] == bidderUserId)) +
+                    (bidPlayer[k] == -1 ? std::string("-")
+                                        : std::to_string(bidPlayer[k]) + tbG(UserId[k] == bidderUserId)) +
                     "     Score: " + std::to_string(scoreHand[k]);
         } else if (game >= 2 && game <= 5) {
             label = "Points: " + std::to_string(scoreBID[k]) + "     Score: " + std::to_string(scoreHand[k]);
@@ -130,7 +131,8 @@ void GameManager::HideScoresPanel() {
     if (!GO_ScoresPanel) return;
     GO_ScoresPanel->active = false;
     for (int r = 1; r <= 4; ++r)
-        if (Node* row = GO_ScoresPanel->find_or_null("VerticalPanel/Player" + std::to_string(r))) row->active = false;
+        if (Node* row = GO_ScoresPanel->find_or_null("VerticalPanel/Player" + std::to_string(r)))
+            row->active = false;
 }
 
 void GameManager::ShowScoresPanel(const std::string& s1) {
@@ -166,13 +168,15 @@ void GameManager::ShowScoresPanel(const std::string& s1) {
                 if (!pm) pm = image->Add<PictureManager>();
                 pm->SetPicture(RoomPlayers.TypeAvatars[j], RoomPlayers.AvatarNames[j]);
             }
-            if (Node* avatar = circle->FindRecursiveOrNull("Avatar")) avatar->color = ProfileManager::GetPlayerColor(e.player_id);
+            if (Node* avatar = circle->FindRecursiveOrNull("Avatar"))
+                avatar->color = ProfileManager::GetPlayerColor(e.player_id);
             if (Node* flag = circle->FindRecursiveOrNull("Flag")) flag->active = e.player_id > 0;
             if (Node* flagAI = circle->FindRecursiveOrNull("Flag_AI")) flagAI->active = e.player_id < 0;
         }
         ObjectsListToShow.push_back(row);
     }
-    if (Node* timer = GO_ScoresPanel->FindRecursiveOrNull("Timer")) SetTimer(timer, DataManager::NewHandDelay - 1);
+    if (Node* timer = GO_ScoresPanel->FindRecursiveOrNull("Timer"))
+        SetTimer(timer, DataManager::NewHandDelay - 1);
     PanelAnimator::ShowPanel(GO_ScoresPanel, true);
     if (isGameOver) {
         Overlay::Show(I18n::Translate("GameOver"), 5, 1, 2, 48, 7, 400, true, 0, 0);
@@ -192,7 +196,8 @@ void GameManager::ShowScoresPanel(const std::string& s1) {
             SetText(winned->FindRecursiveOrNull("Score"), std::to_string(points));
         }
         if (buttons) ObjectsListToShow.push_back(buttons);
-        if (Node* quit = GO_ScoresPanel->FindRecursiveOrNull("ButtonQuitter")) ObjectsListToShow.push_back(quit);
+        if (Node* quit = GO_ScoresPanel->FindRecursiveOrNull("ButtonQuitter"))
+            ObjectsListToShow.push_back(quit);
     }
     if (showListSequence) scene.sequences.Stop(showListSequence);
     showListSequence = scene.sequences.Start(ShowObjectsList(0.1));
