@@ -78,6 +78,7 @@ void Deck::Fill() {
         card->points = CardGameRules52::points[i];
         card->player_no = card->trick = card->firstPlayer = card->cardScore = card->CardScoreAlgo = 0;
         card->hidden = !DataManager::isDebugMode;
+        card->isValidCard = true; // unshaded until the first turn marks the hand
         card->order = i;
         card->ChangeParent(GO_Deck, "deck", 0);
         cardInfo.push_back(card);

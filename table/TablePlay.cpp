@@ -63,6 +63,12 @@ void TablePlay::Bind(Scene& s) {
     }
 }
 
+void TablePlay::SetSprite(Node* n, const std::string& sprite) {
+    if (!n) return;
+    if (!n->image) n->image = std::make_unique<Image>();
+    n->image->sprite = sprite;
+}
+
 void TablePlay::Start(Sequence s) {
     if (scene) scene->sequences.Start(std::move(s));
 }
@@ -148,8 +154,7 @@ void TablePlay::TestZoom() {
 void TablePlay::initShowLastCards() {
     for (Node* image : GO_LastPlayedCards) {
         if (!image) continue;
-        if (!image->image) image->image = std::make_unique<Image>();
-        image->image->sprite = ref ? ref->GetCardVide() : "";
+        SetSprite(image, ref ? ref->GetCardVide() : "");
         if (Node* mark = image->Child("PlayOrderBG")) mark->SetActive(false);
     }
     LastCardsAnimation();
@@ -162,8 +167,7 @@ void TablePlay::ShowLastCards() {
         int seat = ((roomSeat - 1 + roomSeatOffset) % 4 + 4) % 4 + 1;
         Node* image = GO_LastPlayedCards[seat - 1];
         if (!image) continue;
-        if (!image->image) image->image = std::make_unique<Image>();
-        image->image->sprite = ref ? ref->GetCardImageByCode(playedCards[roomSeat - 1]) : "";
+        SetSprite(image, ref ? ref->GetCardImageByCode(playedCards[roomSeat - 1]) : "");
         if (Node* mark = image->Child("PlayOrderBG")) mark->SetActive(seat == firstPlayer);
     }
     LastCardsAnimation();
@@ -180,6 +184,7 @@ void TablePlay::LastCardsAnimation() {
 
 void TablePlay::RotationAnimation(int mode) {
     if (!GO_ROTATION_SENS) return;
+    Tween::Cancel(GO_ROTATION_SENS); // a new turn replaces the one running
     GO_ROTATION_SENS->mirror = rotation_sens == 1;
     GO_ROTATION_SENS->rotation = 0;
     const float turn = static_cast<float>(rotation_sens) * (mode == 2 ? 540.f : 90.f);

@@ -117,6 +117,7 @@ private:
     int roomSeatOffset = 0; // table seat − room seat, learnt from the last trick end
 
     void Start(Sequence s);
+    static void SetSprite(Node* n, const std::string& sprite);
     void Send(const std::string& code, int sender, int target, int i1, const std::string& s1);
     void DealFast(const MessageStruct& m);
     Sequence DealSlow(MessageStruct m);

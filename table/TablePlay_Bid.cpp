@@ -121,11 +121,8 @@ void TablePlay::ev_bid_end(const MessageStruct& m) {
         TableHost::Sound(30);
         if (DataManager::typeGame == kTarneeb) {
             Tarneeb = m.s2;
-            if (GO_TarneebG) {
-                GO_TarneebG->SetActive(true);
-                if (!GO_TarneebG->image) GO_TarneebG->image = std::make_unique<Image>();
-                if (ref) GO_TarneebG->image->sprite = ref->GetTarneebG(m.s2);
-            }
+            if (GO_TarneebG) GO_TarneebG->SetActive(true);
+            if (ref) SetSprite(GO_TarneebG, ref->GetTarneebG(m.s2));
         }
     } else {
         TableHost::Sound(31);

@@ -205,10 +205,8 @@ void TablePlay::depositCard(const std::string& cardId, int userId, int special, 
            4);
     RotationAnimation(1);
     PlayerHand* seat = PlayerHand::ForUserId(userId);
-    if (DataManager::typeGame == kUnoGame && seat && GO_LastPlayedCards[seat->player_no - 1] && ref) {
-        Node* image = GO_LastPlayedCards[seat->player_no - 1];
-        if (image->image) image->image->sprite = ref->GetCardImageByCode(card->cardCod);
-    }
+    if (DataManager::typeGame == kUnoGame && seat && ref)
+        SetSprite(GO_LastPlayedCards[seat->player_no - 1], ref->GetCardImageByCode(card->cardCod));
     if (!seat) return;
     if (cardId.empty()) {
         Log::w("Error depositCard, cardId is undefined ", 5);
