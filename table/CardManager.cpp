@@ -52,7 +52,7 @@ void CardManager::Bind() {
     GO_Glow = node->Child("Glow");
     GO_Dark = GO_Image ? GO_Image->Child("Dark") : nullptr;
     if (!GO_Image || !GO_Hidden || !GO_Glow)
-        Log::w("CardManager: card template without Image/Hidden/Glow", 5);
+        Log::w("CardManager: card template without Image/Hidden/Glow: " + node->GetObjectPath(), 5);
     if (Ref::Instance) ShowImage(GO_Hidden, Ref::Instance->GetCardVide());
 }
 

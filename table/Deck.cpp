@@ -43,8 +43,18 @@ bool Deck::Bind(Node* deckAnchor) {
     GO_Deck = deckAnchor;
     if (!GO_Deck) Log::w("Deck: no deck anchor", 5);
     if (GO_Deck) startPosition = GO_Deck->position;
-    if (!cardTemplate) cardTemplate = SceneLoader::Instantiate("Prefabs/Card");
+    LoadTemplate();
     return GO_Deck && cardTemplate;
+}
+
+// A template read during a walk of the tree gets its elements only when the walk ends; it is read
+// again then.
+bool Deck::TemplateReady() const {
+    return cardTemplate && cardTemplate->Child("Image");
+}
+
+void Deck::LoadTemplate() {
+    if (!TemplateReady()) cardTemplate = SceneLoader::Instantiate("Prefabs/Card");
 }
 
 void Deck::CreateDeck() {
@@ -53,6 +63,11 @@ void Deck::CreateDeck() {
         if (Node* n = ref.get()) n->Destroy();
     GO_ListCards.clear();
     cardInfo.clear();
+    LoadTemplate();
+    if (GO_Deck && cardTemplate && !TemplateReady() && TreeWalk::Walking()) {
+        TreeWalk::Defer([this] { CreateDeck(); });
+        return;
+    }
     if (!GO_Deck || !cardTemplate) {
         Log::w("CreateDeck: no deck anchor or card template", 5);
         return;
