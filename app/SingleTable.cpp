@@ -1,12 +1,15 @@
 #include "app/SingleTable.h"
 
+#include "app/Client.h"
 #include "app/SceneRegistry.h"
+#include "base/I18n.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
 #include "protocol/MessageStruct.h"
 #include "table/GameManager.h"
 #include "table/GameTable.h"
+#include "ui/SceneLoader.h"
 
 #include <algorithm>
 #include <array>
@@ -32,6 +35,8 @@ std::optional<int> SingleTable::GameCode(std::string_view name) {
 }
 
 void SingleTable::Register(SceneRegistry& registry) {
+    SceneLoader::SetAssetRoot(Client::AssetFolder().string());
+    I18n::assetsDir = Client::AssetFolder();
     registry.Register("Game", [] { return GameTable::Make(); });
     ProfileManager::loadScene = [&registry](const std::string& name) { registry.GoTo(name); };
 }

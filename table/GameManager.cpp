@@ -47,7 +47,11 @@ GameManager::GameManager(Scene& s) : scene(s) {
     DataManager::isDoingEvent = true;
     Canvas = scene.Root().FindObjectRecursively("Canvas");
     Config::init();
-    if (I18n::Fields.empty()) I18n::LoadLanguage();
+    if (I18n::Fields.empty()) {
+        // The chosen language, else the device's.
+        std::string lang = Config::GetString("Lang");
+        I18n::LoadLanguage(lang.empty() ? I18n::Get2LetterISOCodeFromSystemLanguage() : lang);
+    }
     Log::Init("Game", DataManager::isDebugLog);
 }
 

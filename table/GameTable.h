@@ -17,12 +17,11 @@ class GameTable : public Behaviour {
 public:
     std::unique_ptr<GameManager> manager;
 
-    // The scene for DataManager::typeGame; the controller starts with the first frame.
+    // The scene for DataManager::typeGame, its controller started.
     static std::unique_ptr<Scene> Make();
     // The controller of a scene made by Make, or null.
     static GameManager* Of(Scene& scene);
 
-    void Start() override;
     void Update(double dt) override;
 };
 
