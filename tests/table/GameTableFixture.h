@@ -3,8 +3,10 @@
 #include "base/I18n.h"
 #include "base/Log.h"
 #include "net/Network.h"
+#include "net/Transport.h"
 #include "profile/ProfileManager.h"
 #include "protocol/DataManager.h"
+#include "protocol/PlayerRoomData.h"
 #include "rules/CardGameRules52.h"
 #include "table/Bid.h"
 #include "table/CardManager.h"
@@ -47,14 +49,55 @@ protected:
         Log::SetConsoleSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     }
 
-    void Open(int game, unsigned seed = 7) {
+    // Messages the table sends to a server (online tables).
+    struct CaptureTransport : Transport {
+        std::vector<MessageStruct> sent;
+        bool StartClient() override { return false; }
+        void SendStrMsg(const std::string& text) override {
+            MessageStruct m;
+            m.DeSerialize(text);
+            sent.push_back(m);
+        }
+        void SendMsg(const MessageStruct& m) override { sent.push_back(m); }
+    };
+    std::shared_ptr<CaptureTransport> server = std::make_shared<CaptureTransport>();
+    static constexpr int LocalId = 10;
+
+    // An online table of room 5 that has not started: robots -1, -2, -3 at seats 1-3, the local
+    // player (id 10) at seat 4. Nothing runs the frame update; tests drain the queue themselves.
+    void OpenOnline(int game) {
+        PlayerData robots[3], me;
+        for (int i = 0; i < 3; ++i) {
+            robots[i].Id = -(i + 1);
+            robots[i].NickName = "Robot" + std::to_string(i + 1);
+            robots[i].PlayerAvatarType = "Robot";
+            robots[i].PlayerAvatarFileName = "MR00" + std::to_string(i + 1);
+        }
+        me.Id = LocalId;
+        me.NickName = "Layla";
+        DataManager::GameParam =
+            PlayerRoomData::Serialize(5, game, robots[0], robots[1], robots[2], me, {0, 0, 0, 0});
+        Network::SetTransport(Network::NETWORK_TCP, server);
+        ProfileManager::player = SrvPlayer{};
+        ProfileManager::player.profile = me;
+        Open(game, 7, false);
+    }
+
+    void Queue(int no, const std::string& dest, const std::string& code, MessageStruct m = {}) {
+        m.MsgNo = no;
+        m.Dest = dest;
+        m.CodeMsg = code;
+        m.RoomId = 5;
+        Network::AddReceivedMessage(m.Serialize());
+    }
+
+    void Open(int game, unsigned seed = 7, bool single = true) {
         DataManager::typeGame = game;
-        DataManager::isSingleMode = true;
+        DataManager::isSingleMode = single;
         DataManager::isGameStarted = false;
         DataManager::isLastEvent = true;
         DataManager::isDebugMode = false;
-        ProfileManager::player = SrvPlayer{};
-        ProfileManager::player.profile.Id = 0;
+        if (single) ProfileManager::player = SrvPlayer{};
         ProfileManager::playerStats.clear();
         CardGameRules52::Seed(seed);
         TableHost::SeedRandom(seed);
@@ -71,7 +114,7 @@ protected:
         Scene::SetCurrent(scene.get());
         table = GameTable::Of(*scene);
         Log::isLogDebug = true; // the table's start turns the console off; the sink wants every line
-        scene->Update(Frame);
+        if (single) scene->Update(Frame);
     }
 
     void Step(int frames = 1) {
