@@ -281,14 +281,25 @@ int PlayerHand::getTypeCardCount(const std::string& type) const {
         std::count_if(hand.begin(), hand.end(), [&](CardManager* c) { return getType(c->cardCod) == type; }));
 }
 
+// While catching up a timer is only switched off, so that none stays on a seat whose turn is over.
 void PlayerHand::ActiveTimer(bool on, double seconds) {
-    if (!DataManager::isLastEvent || !PlayerTagTimer) return;
+    if (!PlayerTagTimer || (on && !DataManager::isLastEvent)) return;
     PlayerTagTimer->SetActive(on);
     if (TablePlay::Instance) TablePlay::Instance->host.SetTimer(PlayerTagTimer, on ? seconds : 0);
 }
 
+// While catching up the highlight is only switched off, at once, so that none stays on a former seat.
 void PlayerHand::ActiveZoom(bool on) {
-    if (!DataManager::isLastEvent) return;
+    if (!DataManager::isLastEvent) {
+        if (on || !zoomActiveted) return;
+        zoomActiveted = false;
+        if (PlayerHandImage) PlayerHandImage->scale = {0, 0};
+        Node* panel = GO_Background ? GO_Background : node;
+        Tween::Cancel(panel);
+        panel->color = {1, 1, 1, 0};
+        panel->scale = {1, 1};
+        return;
+    }
     zoomActiveted = on;
     if (on && PlayerHandImage) {
         PlayerHandImage->SetActive(true);

@@ -147,6 +147,14 @@ TEST_F(HandTest, CatchUpPlacesEverythingAtOnce) {
     EXPECT_NEAR(Card("2C")->node->position.x, 214.5f - 200, 0.01);
     Seat(4)->ActiveZoom(true);
     EXPECT_FALSE(Seat(4)->zoomActiveted);
+    DataManager::isLastEvent = true;
+    Seat(3)->ActiveZoom(true);
+    Run(1);
+    DataManager::isLastEvent = false;
+    Seat(3)->ActiveZoom(false); // a highlight never outlives its turn
+    EXPECT_FALSE(Seat(3)->zoomActiveted);
+    EXPECT_EQ(Seat(3)->GO_Background->scale, (Vec2{1, 1}));
+    EXPECT_EQ(Seat(3)->GO_Background->color.a, 0);
     deck->EndPosition(1);
     Run(2.1);
     EXPECT_EQ(deck->GO_Deck->position, (Vec3{180, -170, 0}));
