@@ -26,8 +26,9 @@ int Client::RunAutoplay() {
     };
     Step(FrameTime);
     table->AskToChangePlayerActive();
-    // The score panel of the last hand stays a few seconds; a game that never ends stops after 6 hours.
-    constexpr double Linger = 4, Longest = 6 * 3600;
+    // The final ranking is left on screen once the game-over banner has gone; a game that never ends
+    // stops after 6 hours.
+    constexpr double Linger = 8.5, Longest = 6 * 3600;
     double t = 0, overAt = -1;
     while (t < Longest && (overAt < 0 || t - overAt < Linger)) {
         Step(FrameTime);

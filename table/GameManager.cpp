@@ -179,8 +179,10 @@ void GameManager::Start() {
 }
 
 void GameManager::InitPlayers() {
-    PlayerData& me = ProfileManager::player.profile;
+    PlayerData me = ProfileManager::player.profile;
     if (DataManager::isSingleMode) {
+        // A player without an account yet sits under his seat's default name.
+        if (me.NickName.empty()) me.NickName = "Player 4";
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
             DataManager::typeGame,
