@@ -5,6 +5,7 @@
 #include "rules/CardGameRules52.h"
 #include "table/CardManager.h"
 #include "table/CardSelect.h"
+#include "table/PlayerHand.h"
 #include "table/TableHost.h"
 #include "ui/Scene.h"
 #include "ui/SceneLoader.h"
@@ -63,6 +64,9 @@ void Deck::CreateDeck() {
         if (Node* n = ref.get()) n->Destroy();
     GO_ListCards.clear();
     cardInfo.clear();
+    // The hands held those cards: none may keep a card that no longer exists.
+    for (PlayerHand* seat : PlayerHand::Instance)
+        if (seat) seat->hand.clear();
     LoadTemplate();
     if (GO_Deck && cardTemplate && !TemplateReady() && TreeWalk::Walking()) {
         TreeWalk::Defer([this] { CreateDeck(); });

@@ -160,6 +160,14 @@ TEST_F(HandTest, CatchUpPlacesEverythingAtOnce) {
     EXPECT_EQ(deck->GO_Deck->position, (Vec3{180, -170, 0}));
 }
 
+TEST_F(HandTest, ANewDeckLeavesNoHandHoldingOldCards) {
+    Build(1);
+    Give(2, {"5C", "6C"});
+    deck->CreateDeck();
+    EXPECT_TRUE(Seat(2)->hand.empty());
+    Seat(2)->HandArrange();
+}
+
 TEST_F(HandTest, RemovingAndTakingKeepACardInOneHand) {
     Build(2);
     Give(1, {"7P"});
