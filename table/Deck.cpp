@@ -92,7 +92,10 @@ void Deck::Fill() {
         Node* n = GO_Deck->AddChild(std::move(copy));
         auto* card = n->Add<CardManager>();
         card->Bind();
-        if (card->GO_Image) card->GO_Image->Add<CardSelect>()->Install(card);
+        if (card->GO_Image) {
+            card->GO_Image->Add<CardSelect>()->Install(card);
+            TableHost::OnClick(card->GO_Image->Child("Button"), [card] { card->onCardImageClicked(); });
+        }
         card->cardCod = card->entityId = codes[i];
         card->points = CardGameRules52::points[i];
         card->player_no = card->trick = card->firstPlayer = card->cardScore = card->CardScoreAlgo = 0;

@@ -86,6 +86,16 @@ TEST_F(CardSelectTest, NoChoiceWhileTheBidPanelIsOpen) {
     EXPECT_FALSE(Selected("2C"));
 }
 
+TEST_F(CardSelectTest, ClickSelectsOnlyWhenSelectionByClickIsOn) {
+    Node* button = Card("4C")->GO_Image->Child("Button");
+    button->button->onClick();
+    EXPECT_FALSE(Selected("4C"));
+    DataManager::isSelectionByClick = true;
+    button->button->onClick();
+    DataManager::isSelectionByClick = false;
+    EXPECT_TRUE(Selected("4C"));
+}
+
 TEST_F(CardSelectTest, GiftPressesSelectAtOnceUpToThree) {
     play->isLeekhaGiftTime = true;
     for (const char* code : {"2C", "3C", "4C", "5P"}) Press(code, 1);

@@ -122,6 +122,7 @@ protected:
         Node* face = card->CreateChild("Image");
         face->size = {150, 200};
         face->CreateChild("Dark");
+        face->CreateChild("Button");
         card->CreateChild("Hidden")->image = std::make_unique<Image>();
         return card;
     }
