@@ -26,9 +26,9 @@ int Client::RunAutoplay() {
     };
     Step(FrameTime);
     table->AskToChangePlayerActive();
-    // The final ranking is left on screen once the game-over banner has gone; a game that never ends
+    // The final ranking shows until the room deals a new game (5 s later); a game that never ends
     // stops after 6 hours.
-    constexpr double Linger = 8.5, Longest = 6 * 3600;
+    constexpr double Linger = 4.5, Longest = 6 * 3600;
     double t = 0, overAt = -1;
     while (t < Longest && (overAt < 0 || t - overAt < Linger)) {
         Step(FrameTime);

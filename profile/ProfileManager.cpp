@@ -398,7 +398,8 @@ Sequence ProfileManager::RoomSetAvatar(Node* parent, int /*roomId*/, int NoAvata
     Node* timer = c->find_or_null("Timer");
     Node* bar = c->find_or_null("ScoreBare");
     if (TypeTimer == "T") {
-        SetActive(timer, true);
+        // At the table the turn logic shows a seat's timer when its turn comes.
+        if (CurrentSceneName() != "Game") SetActive(timer, true);
         SetActive(bar, false);
     } else {
         SetActive(timer, false);
