@@ -1,6 +1,7 @@
 #include "table/MenuBar.h"
 
 #include "TableFixture.h"
+#include "base/I18n.h"
 
 namespace kerno {
 
@@ -74,7 +75,7 @@ TEST_F(MenuBarTest, StockMessageKeysHaveTwoDigits) {
     EXPECT_EQ(MenuBar::MessageKey(12), "Msg12");
     bar->PlayTextMessage(3, -1, kLocalId);
     ASSERT_EQ(host.floating.size(), 1u);
-    EXPECT_EQ(host.floating[0].substr(0, 6), "Msg03@");
+    EXPECT_EQ(host.floating[0].rfind(I18n::Translate("Msg03") + "@", 0), 0u);
 }
 
 } // namespace
