@@ -361,7 +361,7 @@ void GameManager::ev_room_event(MessageStruct& m) {
         MessageStruct gs = RoomMessage(Consts::EV_START_GAME);
         gs.PlayerTarget = -99;
         Network::SendMsg(gs);
-        ProfileManager::AddGameStats(true, 0, false);
+        if (countGameStart) ProfileManager::AddGameStats(true, 0, false);
     } else if (c == Consts::EV_HAND_BEGIN) {
         DataManager::isGameStarted = true;
         play->ev_hand_begin(m);
@@ -432,7 +432,10 @@ void GameManager::new_game() {
     MessageStruct gn;
     gn.CodeMsg = Consts::EV_NEW_GAME;
     gn.RoomId = RoomId();
+    // The local room announces the same game itself a frame later; that one is counted.
+    countGameStart = !srvRoom;
     ev_room_event(gn);
+    countGameStart = true;
 }
 
 void GameManager::ShowStartGamePanel() {

@@ -171,6 +171,7 @@ private:
     Sequence HideBubbleLater(int seat, double seconds);
     Sequence StartHost();
     int showListSequence = 0;
+    bool countGameStart = true;
 };
 
 } // namespace kerno

@@ -77,6 +77,18 @@ TEST_P(WholeGame, PlaysToGameOverWithoutErrors) {
     EXPECT_TRUE(panel->find_or_null("ButtonPanel")->active);
 }
 
+TEST_F(GameTableFixture, OneGameStartedIsCountedOnce) {
+    Open(6);
+    Step(int(3 / Frame));
+    EXPECT_EQ(ProfileManager::GetGameStats().gamesCount, 1);
+    EXPECT_TRUE(Find("PauseButton"));
+    Click(Find("PauseButton"));
+    EXPECT_TRUE(table->isInPauseMode);
+    EXPECT_TRUE(Find("PauseButtonOn")->active);
+    Click(Find("PauseButton"));
+    EXPECT_FALSE(Find("PauseButtonOn")->active);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGame, WholeGame, ::testing::Range(0, 7));
 
 } // namespace

@@ -153,3 +153,73 @@ TEST_F(ReceiveLoop, UndecodableTextAsksForResend) {
 
 } // namespace
 } // namespace kerno
+
+namespace kerno {
+namespace {
+
+TEST_F(ReceiveLoop, AutoSwitchAndReplacedPlayers) {
+    OpenTable(2);
+    MessageStruct autoOff;
+    autoOff.i1 = LocalId;
+    autoOff.s1 = "N";
+    Queue(1, "R", Consts::EV_PLAYER_AUTO, autoOff);
+    MessageStruct other = autoOff;
+    other.i1 = -2;
+    other.s1 = "Y";
+    Queue(2, "R", Consts::EV_PLAYER_AUTO, other); // another player's switch changes nothing here
+    MessageStruct left;
+    left.i1 = -1;
+    left.i2 = -7;
+    left.s1 = "Robot7";
+    Queue(3, "R", Consts::EV_PLAYER_DISCONNECT, left);
+    MessageStruct nobody = left;
+    nobody.i1 = 99;
+    Queue(4, "R", Consts::EV_PLAYER_DISCONNECT, nobody);
+    table->DoReceivedMessage();
+    EXPECT_FALSE(table->is_Player4Active);
+    EXPECT_TRUE(table->GO_AutoButton_off && !table->GO_AutoButton_off->active);
+    EXPECT_EQ(table->UserId, (std::array<int, 4>{-7, -2, -3, LocalId}));
+    EXPECT_EQ(PlayerHand::Instance[0]->playerName, "Robot7");
+}
+
+struct SeatCase {
+    int seat, next, previous, partner400, partnerLeekha;
+};
+
+TEST_F(ReceiveLoop, SeatsRoundTheTable) {
+    OpenTable(0);
+    const SeatCase cases[] = {{1, 2, 4, 3, 0}, {2, 3, 1, 4, 0}, {3, 4, 2, 1, 0}, {4, 1, 3, 2, 0},
+                              {0, 2, 1, 0, 0}, {5, 1, 1, 0, 0}, {-1, 1, 1, 0, 0}};
+    for (const SeatCase& c : cases) {
+        EXPECT_EQ(GameManager::getNextPlayer(c.seat), c.next) << c.seat;
+        EXPECT_EQ(GameManager::getPreviousPlayer(c.seat), c.previous) << c.seat;
+        DataManager::typeGame = 0;
+        EXPECT_EQ(table->getPartner(c.seat), c.partner400) << c.seat;
+        DataManager::typeGame = 3;
+        EXPECT_EQ(table->getPartner(c.seat), c.partnerLeekha) << c.seat;
+    }
+    EXPECT_EQ(GameManager::getNextNbPlayer(3, 2), 1);
+    EXPECT_EQ(GameManager::getPreviousNbPlayer(1, 3), 2);
+    EXPECT_EQ(table->getPlayerNumber(-3), 3);
+    EXPECT_EQ(table->getPlayerNumber(1234), 4); // logged, then the local seat
+    EXPECT_EQ(table->getUserIdFromPlayerNumber(2), -2);
+    EXPECT_EQ(table->getUserIdFromPlayerNumber(9), 0);
+}
+
+TEST_F(ReceiveLoop, LocalPlayerAtSeatFourWhateverHisRoomPlace) {
+    PlayerData robots[3], me;
+    me.Id = LocalId;
+    robots[0].Id = -1;
+    robots[1].Id = LocalId; // the local player is the room's second player
+    robots[2].Id = -3;
+    DataManager::GameParam =
+        PlayerRoomData::Serialize(5, 2, robots[0], robots[1], robots[2], me, {0, 0, 0, 0});
+    ProfileManager::player.profile = me;
+    Open(2, 7, false);
+    EXPECT_EQ(table->LocalPlayerIndex, 1);
+    EXPECT_EQ(table->RoomPlayerIndex, (std::array<int, 4>{2, 3, 0, 1}));
+    EXPECT_EQ(table->UserId[3], LocalId);
+}
+
+} // namespace
+} // namespace kerno
