@@ -94,10 +94,17 @@ void GameManager::FindSceneElements() {
     MakeEffect(GO_WinEffect, true);
     MakeEffect(GO_LoseEffect, false);
     AddTimers(root);
+    TranslateLabels(root);
     Node* overlay = root.FindRecursiveOrNull("Overlay");
     if (!overlay) overlay = (Canvas ? Canvas : &root)->CreateChild("Overlay");
     if (!overlay->Get<Overlay>()) overlay->Add<Overlay>();
     BindButtons();
+}
+
+void GameManager::TranslateLabels(Node& n) {
+    // Scene labels hold translation keys; texts that are no key stay as they are.
+    if (n.text && I18n::Fields.contains(n.text->text)) n.text->text = I18n::Translate(n.text->text);
+    for (const auto& c : n.Children()) TranslateLabels(*c);
 }
 
 void GameManager::AddTimers(Node& n) {

@@ -165,6 +165,7 @@ public:
 private:
     void FindSceneElements();
     void AddTimers(Node& n);
+    void TranslateLabels(Node& n);
     void MakeEffect(Node* effect, bool win);
     void BindButtons();
     void PlaySound(int n) const;
