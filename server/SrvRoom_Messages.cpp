@@ -5,6 +5,7 @@
 #include "server/SrvRoom.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace kerno {
 
@@ -123,7 +124,7 @@ void SrvRoom::togglePlayerAuto(int user_id) {
     const int s = getPlayerNumber(user_id);
     log(3, "==== EV_PLAYER_AUTO: Actual isPlayerActive=", isPlayerActive[s - 1] ? "True" : "False",
         " NbTimeNotActive=", NbTimeNotActive[s - 1]);
-    if (getPlayerId(s) <= 0) return;
+    if (getPlayerId(s) <= 0 || getPlayerId(s) != user_id) return;
     isPlayerActive[s - 1] = !isPlayerActive[s - 1];
     NbTimeNotActive[s - 1] = 0;
     MessageStruct m;
@@ -196,11 +197,15 @@ void SrvRoom::PlayerHasChoosedCard(const std::string& card, int user_id, int tri
         log(5, "Error, PlayerHasChoosedCard ingorée car trick_no=", trick_no, "   CG.trickNo=", CG.trickNo);
         return;
     }
-    if (!CG.isPlayableCard(CG.currentPlayer, card)) {
+    // Codes are upper case; an Uno card must also be the seat's own.
+    std::string code = card;
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int index = CG.getCardIndex(code);
+    if (!CG.isPlayableCard(CG.currentPlayer, code) || (isUno() && !CG.isInHand(index, CG.currentPlayer))) {
         log(5, "Error, PlayerHasChoosedCard card non valid: ", card);
         return;
     }
-    choosedCard = card;
+    choosedCard = code;
     userInterval = 0.1f;
 }
 
@@ -256,6 +261,8 @@ void SrvRoom::DisconnectPlayer(int user_id) {
     found->IP_port.clear();
     found->Id = -s;
     found->NickName = "Auto " + std::to_string(s);
+    // A turn he had is now the robot's: a late answer under his id is refused.
+    if (CurrentPlayerId == user_id) CurrentPlayerId = -s;
     MasterId = FindNewMasterId();
     MessageStruct m;
     m.PlayerSender = -99;

@@ -252,7 +252,7 @@ void SrvRoom::giveLeekhaGifts(MessageStruct& message) {
 
 void SrvRoom::stepBidEnd() {
     bool ok = bidVerify();
-    MessageStruct m;
+    MessageStruct m = handMessage();
     if (isTarneeb()) {
         int c = highestBid();
         if (c == -1) {
@@ -276,9 +276,6 @@ void SrvRoom::stepBidEnd() {
     CurrentPlayerId = getPlayerId(CG.currentPlayer);
     m.PlayerSender = -99;
     m.PlayerTarget = -99;
-    m.handNo = CG.handNo;
-    m.trickNo = CG.trickNo;
-    m.playerOrder = CG.playerOrder;
     m.s1 = std::string(ok ? "O" : "N");
     m.s2 = CG.Tarneeb;
     CG.currentPlayer = CG.getNextPlayer(CG.currentPlayer);

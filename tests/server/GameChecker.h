@@ -36,6 +36,11 @@ private:
     int tricksInHand = 0;
     int handsInGame = 0;
     int lastNo = 0;
+    int toMove = 0;      // seat whose move comes next (0: not known yet)
+    int direction = 1;   // Uno: direction of play
+    std::string trump;   // 52-card games: trump of the hand
+    int giftOffset = -1; // Leekha: seats between giver and receiver in this hand, 0 without gift
+    int lastGiftOffset = -1;
 
     bool uno() const { return room.typeGame == 6; }
     static std::vector<std::string> Codes(const std::string& list) {
@@ -84,18 +89,46 @@ private:
         if (code == Consts::EV_HAND_END ? m.MsgNo != 1 : m.MsgNo != lastNo + 1)
             Fail(m, "number out of sequence");
         lastNo = m.MsgNo;
-        if (code == Consts::EV_CARD_DISTRIBUTION)
-            OnDeal(m);
-        else if (code == Consts::EV_BID_END)
-            OnBidEnd(m);
-        else if (code == Consts::EV_PLAYER_PLAY_CARD)
-            OnPlay(m);
-        else if (code == Consts::EV_SEND_PICKED_CARD)
-            OnDraw(m);
-        else if (code == Consts::EV_TRICK_END)
-            OnTrickEnd(m);
-        else if (code == Consts::EV_HAND_END)
-            OnHandEnd(m);
+        if (code == Consts::EV_HAND_BEGIN) handLeader = m.i1;
+        if (code == Consts::EV_CARD_DISTRIBUTION) OnDeal(m);
+        if (code == Consts::EV_BID_END) OnBidEnd(m);
+        if (code == Consts::EV_PLAYER_PLAY_CARD) OnPlay(m);
+        if (code == Consts::EV_SEND_PICKED_CARD) OnDraw(m);
+        if (code == Consts::EV_TRICK_END) OnTrickEnd(m);
+        if (code == Consts::EV_HAND_END) OnHandEnd(m);
+        if (code == Consts::EV_UNO_CHANGE_ORIENTATION) {
+            direction = m.i1;
+            toMove = Next(lastMover);
+        }
+        if (code == Consts::EV_UNO_SKIP_ANIMATION) toMove = Next(toMove);
+    }
+
+    int handLeader = 0;
+    int trickLeader = 0;
+    int lastMover = 0;
+    int Next(int seat) const { return ((seat - 1 + direction) % 4 + 4) % 4 + 1; }
+    void CheckTurn(const MessageStruct& m, int seat) {
+        if (toMove != 0 && seat != toMove)
+            Fail(m, "seat " + std::to_string(seat) + " moved for " + std::to_string(toMove));
+        toMove = Next(seat);
+        lastMover = seat;
+    }
+    static int Rank(const std::string& card) {
+        static const std::vector<std::string> ranks = {"2", "3",  "4", "5", "6", "7", "8",
+                                                       "9", "10", "V", "D", "R", "1"};
+        return static_cast<int>(std::find(ranks.begin(), ranks.end(), card.substr(0, card.size() - 1)) -
+                                ranks.begin());
+    }
+    // The highest trump, else the highest card of the suit led.
+    int Winner(const std::array<std::string, 4>& cards, int leader) const {
+        const auto suit = [](const std::string& c) { return c.substr(c.size() - 1); };
+        int best = leader;
+        for (int seat = 1; seat <= 4; ++seat) {
+            const std::string &c = cards[seat - 1], &b = cards[best - 1];
+            const bool beats = suit(c) == suit(b) ? Rank(c) > Rank(b) : !trump.empty() && suit(c) == trump;
+            if (beats) best = seat;
+        }
+        return best;
     }
 
     void OnDeal(const MessageStruct& m) {
@@ -103,6 +136,9 @@ private:
         for (int i = 0; i < 4; ++i) hand[i] = Codes(*lists[i]);
         tricksInHand = 0;
         trick.clear();
+        toMove = handLeader;
+        giftOffset = 0;
+        trump = room.typeGame == 0 ? "C" : "";
         if (uno()) {
             openCard = top = hand[3].back();
             hand[3].pop_back();
@@ -116,6 +152,20 @@ private:
     }
 
     void OnBidEnd(const MessageStruct& m) {
+        trump = m.s2;
+        if (m.s1 == "N") handLeader = 0; // dealt again, and led by the next seat of the game
+
+        if (room.typeGame == 1) {
+            const std::vector<std::string> x = TextFields::Split(m.x, ':');
+            int declarers = 0;
+            for (int seat = 1; seat <= 4; ++seat) {
+                if (x[8 + seat] != "-1") {
+                    declarers++;
+                    toMove = seat;
+                }
+            }
+            if (declarers != 1 || trump.size() != 1) Fail(m, "contract of the hand");
+        }
         const std::vector<std::string> moves = Codes(m.s3);
         if (!moves.empty() && moves.size() != 24) Fail(m, "gift of " + std::to_string(moves.size() / 2));
         std::vector<std::pair<std::string, int>> gifts;
@@ -133,6 +183,9 @@ private:
             }
             Take(giver, card);
             gifts.emplace_back(card, receiver);
+            const int offset = (receiver - giver + 4) % 4;
+            if (k > 0 && offset != giftOffset) Fail(m, "gifts in two directions");
+            giftOffset = offset;
         }
         for (const auto& [card, receiver] : gifts) hand[receiver - 1].push_back(card);
     }
@@ -140,6 +193,8 @@ private:
     void OnPlay(const MessageStruct& m) {
         const int seat = room.getPlayerNumber(m.PlayerTarget);
         const std::string& card = m.s1;
+        if (uno()) direction = m.i2;
+        CheckTurn(m, seat);
         if (!Holds(seat, card)) return Fail(m, "card not in hand");
         if (uno()) {
             if (!UnoPlayable(card)) Fail(m, "card not playable on " + top);
@@ -147,9 +202,10 @@ private:
             if (card.back() == 'T') pending += 2;
             if (card == "WF") pending += 4;
         } else {
-            if (m.playerOrder == 1)
+            if (m.playerOrder == 1) {
                 led = card.substr(card.size() - 1);
-            else if (!FollowsSuit(seat, card))
+                trickLeader = seat;
+            } else if (!FollowsSuit(seat, card))
                 Fail(m, "suit not followed");
             trick.push_back(card);
         }
@@ -158,6 +214,7 @@ private:
 
     void OnDraw(const MessageStruct& m) {
         const int seat = room.getPlayerNumber(m.i1);
+        CheckTurn(m, seat);
         for (const std::string& card : hand[seat - 1])
             if (UnoPlayable(card)) Fail(m, "drew while holding " + card);
         if (pending <= 0) pending = 1;
@@ -175,6 +232,9 @@ private:
         std::sort(trick.begin(), trick.end());
         if (trick.size() != 4 || shown != trick)
             Fail(m, "trick of " + std::to_string(trick.size()) + " cards");
+        const int winner = Winner({m.s1, m.s2, m.s3, m.s4}, trickLeader);
+        if (m.PlayerTarget != winner) Fail(m, "trick won by seat " + std::to_string(winner));
+        toMove = winner;
         trick.clear();
         led.clear();
         tricksInHand++;
@@ -187,6 +247,12 @@ private:
             CheckUnoCards(m);
         else if (tricksInHand != 13)
             Fail(m, std::to_string(tricksInHand) + " tricks in the hand");
+        // Leekha gifts go one, two, three seats on, then a hand without gift, and again.
+        if (room.typeGame >= 2 && room.typeGame <= 5) {
+            if (lastGiftOffset >= 0 && giftOffset != (lastGiftOffset + 1) % 4)
+                Fail(m, "gift direction out of turn");
+            lastGiftOffset = giftOffset;
+        }
         CheckScores(m);
         if (m.s2 == "O") {
             games++;

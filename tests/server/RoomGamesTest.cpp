@@ -37,7 +37,8 @@ TEST_P(RoomGames, RobotGamesFollowTheRules) {
     const GameRun run = RunGames(GetParam(), 11, 3);
     EXPECT_EQ(run.games, 3);
     EXPECT_TRUE(run.failures.empty()) << Joined(run.failures);
-    EXPECT_LE(run.maxHandsInGame, 60);
+    // 400 ends only once the leader's partner is not below 0; with single-mode deals that can take long.
+    EXPECT_LE(run.maxHandsInGame, GetParam() == 0 ? 250 : 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGameType, RoomGames, ::testing::Range(0, 7));

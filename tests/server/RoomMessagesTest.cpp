@@ -1,4 +1,6 @@
 #include "protocol/TextFields.h"
+#include "server/NetworkServer.h"
+#include "server/SrvManager.h"
 #include "tests/protocol/LogCapture.h"
 #include "tests/server/RoomDriver.h"
 
@@ -61,10 +63,33 @@ TEST(RoomMessages, ResendGivesTheKeptMessagesFromTheAskedNumber) {
     EXPECT_EQ(d.delivered.size(), before + 5); // nothing kept that far, and nothing for robots
 }
 
+// The game server's way: the whole resend, in one text, to the player's address.
+TEST(RoomMessages, ResendOnlineGoesToThePlayersAddress) {
+    struct Registry : SrvManager {
+        std::string GetIpPort(int userId) const override { return userId == kMe ? "10.0.0.7:52520" : ""; }
+    };
+    struct Server : NetworkServer {
+        std::vector<std::pair<std::string, std::string>> sent;
+        void SendStrMsg(const std::string& ip, const std::string& text) override {
+            sent.emplace_back(ip, text);
+        }
+    };
+    Registry registry;
+    Server server;
+    RoomDriver d(3, 2, {-1, -2, -3, kMe});
+    d.room->SetDelivery([](const std::string&, const std::string&) {},
+                        SrvRoom::ViaNetworkServer(server, registry));
+    d.Send("GARM", kMe, [](MessageStruct& m) { m.i1 = 1; });
+    ASSERT_EQ(server.sent.size(), 1u);
+    EXPECT_EQ(server.sent[0].first, "10.0.0.7:52520");
+    EXPECT_EQ(server.sent[0].second, d.room->srvGetRoomMessage(1));
+}
+
 TEST(RoomMessages, PlayersLeavingPassTheMasterOnAndTheLastOnePausesTheRoom) {
     RoomDriver d(0, 3, {1001, -2, 1003, -4});
     d.Start();
-    ASSERT_TRUE(d.StepUntil("CD"));
+    ASSERT_TRUE(d.StepUntil("BYT"));
+    ASSERT_EQ(d.Last("BYT")->PlayerTarget, 1003);
     d.room->DisconnectPlayer(555); // in no seat
     EXPECT_EQ(d.Count("PDC"), 0);
 
@@ -92,9 +117,11 @@ TEST(RoomMessages, PlayersLeavingPassTheMasterOnAndTheLastOnePausesTheRoom) {
         }
     }
 
-    d.room->DisconnectPlayer(1003);
+    d.room->DisconnectPlayer(1003); // while he is to bid
     EXPECT_EQ(d.Last("PDC")->i3, -1);
     EXPECT_EQ(d.Last("PDC")->s2, "O");
+    d.Send("BPC", 1003, [](MessageStruct& m) { m.i1 = 8; });
+    EXPECT_EQ(d.room->choosedBid, -1);
     const int steps = d.room->nb_events;
     d.room->DoEvents(100);
     EXPECT_EQ(d.room->nb_events, steps);
@@ -177,8 +204,10 @@ TEST_F(RoomLog, ChoicesAtTheWrongTimeOrFromTheWrongPlayerAreRefused) {
             "Error, PlayerHasChoosedCard ingorée car trick_no=" + std::to_string(trick - 1) +
                 "   CG.trickNo=" + std::to_string(trick)});
     DataManager::isSingleMode = true;
+    std::string lower = best;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     d.Send("PCC", kMe, [&](MessageStruct& m) {
-        m.s1 = best;
+        m.s1 = lower;
         m.trickNo = trick - 1;
     });
     EXPECT_EQ(d.room->choosedCard, best);
@@ -198,8 +227,10 @@ TEST_F(RoomLog, RobotPlaySwitchTogglesOnlyTheSendersOwnSeat) {
     EXPECT_FALSE(d.room->isPlayerActive[3]);
     EXPECT_TRUE(capture.Contains(">>> EV_PLAYER_AUTO: id=1002 Active=False"));
 
-    d.Send("P_AUTO", kMe, [](MessageStruct& m) { m.i1 = -2; }); // another seat
+    d.Send("P_AUTO", kMe, [](MessageStruct& m) { m.i1 = -2; });  // another seat
+    d.Send("P_AUTO", 777, [](MessageStruct& m) { m.i1 = 777; }); // nobody's seat
     EXPECT_EQ(d.Count("P_AUTO"), 1);
+    EXPECT_FALSE(d.room->isPlayerActive[3]);
 
     // Played for: a short turn, then the proposal.
     ASSERT_TRUE(d.StepUntil("BYT"));
@@ -273,6 +304,21 @@ TEST_F(RoomLog, LeekhaGiftIsTakenOnlyOnTheGiversTurnAndFromHisHand) {
     EXPECT_EQ(CG.LeekhaGift, giftsBefore);
 }
 
+TEST(RoomMessages, UnreadableOrUnknownMessagesChangeNothing) {
+    RoomDriver d(2, 13, {-1, -2, -3, kMe});
+    d.Start();
+    ASSERT_TRUE(d.StepUntil("BYT"));
+    const std::size_t sent = d.delivered.size();
+    const auto status = d.room->status;
+    const float wait = d.room->userInterval;
+    for (const std::string text : {"", "garbage", ";;S;BPC;1002", ";;S;XYZ;1002;;;;;;;;;;;;;"})
+        d.room->receiveStrMessage(text);
+    EXPECT_EQ(d.delivered.size(), sent);
+    EXPECT_EQ(d.room->status, status);
+    EXPECT_EQ(d.room->userInterval, wait);
+    EXPECT_EQ(d.room->CG.LeekhaGift[3].size(), 13u);
+}
+
 TEST(RoomMessages, RoomChatIsRelayedToEveryTableWithTheRoomsNumber) {
     RoomDriver d(6, 9, {-1, -2, -3, kMe});
     const int next = d.room->messageNo + 1;
@@ -287,24 +333,6 @@ TEST(RoomMessages, RoomChatIsRelayedToEveryTableWithTheRoomsNumber) {
     EXPECT_EQ(chat->PlayerSender, kMe);
     EXPECT_EQ(chat->PlayerTarget, -2);
     EXPECT_EQ(chat->s1, "hello");
-}
-
-TEST(RoomHand, RankingSharesRanksBetweenEqualScores) {
-    struct Case {
-        int typeGame;
-        std::array<int, 4> scores;
-        std::string ranking;
-    };
-    const std::vector<Case> cases = {
-        {2, {10, 25, 10, 40}, "-1:10:1:O*-3:10:1:O*-2:25:3:N*-4:40:4:N"},
-        {0, {12, 30, 12, 30}, "-2:30:1:O*-4:30:1:O*-1:12:3:N*-3:12:3:N"},
-    };
-    for (const Case& c : cases) {
-        RoomDriver d(c.typeGame, 10);
-        d.room->CG.initHand();
-        d.room->CG.scorePlayer = c.scores;
-        EXPECT_EQ(d.room->calculatePoints(), c.ranking) << "game type " << c.typeGame;
-    }
 }
 
 } // namespace

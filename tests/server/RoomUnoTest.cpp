@@ -8,8 +8,9 @@ namespace {
 // An Uno room just dealt, with the hands, the card on top and the seat to move replaced by the
 // test's own; every other card is out of play.
 std::unique_ptr<RoomDriver> DealtUno(const std::array<std::vector<std::string>, 4>& hands,
-                                     const std::string& top, int first) {
-    auto d = std::make_unique<RoomDriver>(6, 12);
+                                     const std::string& top, int first,
+                                     std::array<int, 4> ids = {-1, -2, -3, -4}) {
+    auto d = std::make_unique<RoomDriver>(6, 12, ids);
     d->Start();
     EXPECT_TRUE(d->StepUntilStatus(SrvRoom::Status::BidBegin));
     auto& CG = d->room->CG;
@@ -106,6 +107,18 @@ TEST(RoomUno, ASeatThatCannotPlayDrawsWhatItOwes) {
     EXPECT_EQ(d.Last("SPC")->i2, 2);
     EXPECT_EQ(d.room->CG.UnoNbCardToPick, 0);
     EXPECT_EQ(d.room->CG.getPlayerNbCards(3), 4);
+}
+
+TEST(RoomUno, APersonPlaysOnlyACardOfHisOwnThatMatches) {
+    const auto owned = DealtUno({{{"B2"}, {"R1"}, {"R3"}, {"B9", "Y4", "G1"}}}, "B5", 4, {-1, -2, -3, 1002});
+    RoomDriver& d = *owned;
+    ASSERT_TRUE(d.StepUntil("PYT"));
+    for (const std::string card : {"B2", "Y4", "WC"}) {
+        d.Send("PCC", 1002, [&](MessageStruct& m) { m.s1 = card; });
+        EXPECT_EQ(d.room->choosedCard, "") << card;
+    }
+    d.Send("PCC", 1002, [](MessageStruct& m) { m.s1 = "b9"; });
+    EXPECT_EQ(d.room->choosedCard, "B9");
 }
 
 } // namespace

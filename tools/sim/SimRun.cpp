@@ -16,6 +16,17 @@ namespace kerno {
 namespace {
 constexpr std::array<const char*, 7> kNames = {"400",         "tarneeb",    "leekha", "leekha-jd",
                                                "leekha-spot", "leekha-pip", "uno"};
+// The event code of a message text form: its fourth field.
+std::string_view CodeOf(std::string_view text) {
+    std::size_t start = 0;
+    for (int field = 0; field < 3 && start != std::string_view::npos; ++field) {
+        start = text.find(';', start);
+        if (start != std::string_view::npos) ++start;
+    }
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find(';', start) - start);
+}
+
 } // namespace
 
 std::optional<int> SimRun::GameCode(std::string name) {
@@ -43,9 +54,7 @@ SimRun::Summary SimRun::Run(const Options& options, const std::function<void(int
             std::snprintf(time, sizeof time, "%10.3f  ", clock);
             *options.trace << time << text << '\n';
         }
-        const auto fields = TextFields::Split(text, ';');
-        if (fields.size() < 4) return;
-        const std::string& c = fields[3];
+        const std::string_view c = CodeOf(text);
         if (c == Consts::EV_BID_PLAYER_BID || c == Consts::EV_PLAYER_PLAY_CARD ||
             c == Consts::EV_SEND_PICKED_CARD) {
             summary.decisions++;

@@ -45,11 +45,11 @@ void PrintText(const SimRun::Options& o, const SimRun::Summary& s) {
     std::printf("hands per game  %.2f\n", s.games ? static_cast<double>(s.hands) / s.games : 0.0);
     std::printf("final score     ");
     for (int seat = 0; seat < 4; ++seat)
-        std::printf("seat %d %8.2f   ", seat + 1,
+        std::printf("%sseat %d %8.2f", seat ? "   " : "", seat + 1,
                     s.games ? static_cast<double>(s.finalScores[seat]) / s.games : 0.0);
     std::printf("\nwins            ");
     for (int seat = 0; seat < 4; ++seat)
-        std::printf("seat %d %5d (%5.1f%%)   ", seat + 1, s.wins[seat],
+        std::printf("%sseat %d %5d (%5.1f%%)", seat ? "   " : "", seat + 1, s.wins[seat],
                     s.games ? 100.0 * s.wins[seat] / s.games : 0.0);
     std::printf("\nmessages        %ld\n", s.messages);
     std::printf("decisions       %ld (%.0f per second)\n", s.decisions,
