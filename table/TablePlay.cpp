@@ -14,6 +14,8 @@
 #include "ui/Scene.h"
 #include "ui/Tween.h"
 
+#include <algorithm>
+
 namespace kerno {
 
 namespace {
@@ -57,9 +59,25 @@ void TablePlay::Bind(Scene& s) {
         if (!seat) seat = seatNode->Add<PlayerHand>();
         seat->Bind();
     }
+    RaiseAnchorsAboveSeats();
     if (GO_Deck) GO_Deck->onPointerDown = [this](const PointerEvent&) { OnDeckPressed(); };
     if (Node* ok = GO_LeekhaPanel ? GO_LeekhaPanel->FindObjectRecursively("LeekhaOK") : nullptr) {
         TableHost::OnClick(ok, [this] { LeekhaSelected(); });
+    }
+}
+
+// Played cards lie on the hands, whatever the order of the scene file.
+void TablePlay::RaiseAnchorsAboveSeats() {
+    for (Node* anchor : GO_TableCards) {
+        Node* parent = anchor ? anchor->Parent() : nullptr;
+        if (!parent) continue;
+        int top = -1;
+        for (PlayerHand* seat : PlayerHand::Instance) {
+            Node* n = seat ? seat->node : nullptr;
+            while (n && n->Parent() != parent) n = n->Parent();
+            if (n) top = std::max(top, n->SiblingIndex());
+        }
+        if (top > anchor->SiblingIndex()) anchor->SetSiblingIndex(top);
     }
 }
 

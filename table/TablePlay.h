@@ -118,6 +118,7 @@ private:
 
     void Start(Sequence s);
     static void SetSprite(Node* n, const std::string& sprite);
+    void RaiseAnchorsAboveSeats();
     void Send(const std::string& code, int sender, int target, int i1, const std::string& s1);
     void DealFast(const MessageStruct& m);
     Sequence DealSlow(MessageStruct m);

@@ -80,6 +80,8 @@ TEST_F(PlayTest, PlayedCardsLieAtTheirSeatAndTheTrickGoesToTheWinner) {
     Run(1);
     EXPECT_EQ(Card("9C")->state, "table");
     EXPECT_EQ(Card("9C")->node->Parent(), play->GO_TableCards[1]);
+    EXPECT_GT(play->GO_TableCards[1]->SiblingIndex(), Seat(4)->node->SiblingIndex())
+        << "drawn over the hands";
     EXPECT_EQ(Card("5C")->playedOrder, 4);
     EXPECT_FALSE(Card("9C")->hidden);
     EXPECT_EQ(Seat(4)->hand, std::vector<CardManager*>{Card("7P")});
