@@ -28,6 +28,13 @@ void Colour(Node* button, bool selected) {
     if (button) button->color = selected ? kSelected : kUnselected;
 }
 
+// The seat name shown on a target button ("Text", or "Label" in older scenes).
+Node* TargetLabel(Node* button) {
+    if (!button) return nullptr;
+    Node* label = button->Child("Text");
+    return label ? label : button->Child("Label");
+}
+
 int SeatUserId(int seat) {
     PlayerHand* hand = PlayerHand::Seat(seat);
     return hand ? hand->userId : 0;
@@ -71,18 +78,22 @@ void MenuBar::Bind(Node* root, Node* bar) {
     targets(GO_ChatBar, GO_PlayersDirectionChat);
     if (GO_TextMessagesBar) {
         TextMessagesBarV3x = GO_TextMessagesBar->position.x;
-        for (int n = 1; n <= kStockMessages; ++n)
-            TableHost::OnClick(GO_TextMessagesBar->FindRecursiveOrNull("Msg" + std::to_string(n)),
-                               [this, n] { SendTextMessage(n); });
+        for (int n = 1; n <= kStockMessages; ++n) {
+            Node* button = GO_TextMessagesBar->FindRecursiveOrNull("Msg" + std::to_string(n));
+            if (Node* label = button ? button->Child("Text") : nullptr; label && label->text)
+                label->text->text = I18n::Translate(MessageKey(n));
+            TableHost::OnClick(button, [this, n] { SendTextMessage(n); });
+        }
         TableHost::OnClick(GO_TextMessagesBar->FindRecursiveOrNull("Back"),
                            [this] { onTextMessagesBarBackClicked(); });
     }
     if (GO_EmojMessagesBar) {
         EmojMessagesBarV3x = GO_EmojMessagesBar->position.x;
         for (int n = 1; n <= 9; ++n) {
-            EmojTemplates[n - 1] = GO_EmojMessagesBar->FindRecursiveOrNull("Emoj" + std::to_string(n));
+            EmojTemplates[n - 1] = bar->FindRecursiveOrNull("Emoj" + std::to_string(n));
             ParticleTemplates[n - 1] = bar->FindRecursiveOrNull("EmojParticles" + std::to_string(n));
-            TableHost::OnClick(EmojTemplates[n - 1], [this, n] { SendEmojMessage(n); });
+            TableHost::OnClick(GO_EmojMessagesBar->FindRecursiveOrNull("EmojButton" + std::to_string(n)),
+                               [this, n] { SendEmojMessage(n); });
         }
         TableHost::OnClick(GO_EmojMessagesBar->FindRecursiveOrNull("Back"),
                            [this] { onEmojMessagesBarBackClicked(); });
@@ -90,6 +101,8 @@ void MenuBar::Bind(Node* root, Node* bar) {
     if (GO_ChatBar) {
         ChatBarV3x = GO_ChatBar->position.x;
         GO_InputChat = GO_ChatBar->FindRecursiveOrNull("InputChat");
+        if (GO_InputChat && GO_InputChat->inputField)
+            GO_InputChat->inputField->onEndEdit = [this](const std::string&) { ChatInputEnd(); };
         TableHost::OnClick(GO_ChatBar->FindRecursiveOrNull("Send"), [this] { ChatInputEnd(); });
         TableHost::OnClick(GO_ChatBar->FindRecursiveOrNull("Back"), [this] { onChatBarBackClicked(); });
     }
@@ -110,7 +123,7 @@ void MenuBar::ShowBar(Node* bar, bool& flag, bool show, float homeX, double grow
     bar->SetActive(show);
     if (!show) return;
     for (int s = 1; s <= 3; ++s) {
-        Node* label = targets[s - 1] ? targets[s - 1]->Child("Text") : nullptr;
+        Node* label = TargetLabel(targets[s - 1]);
         if (label && label->text && PlayerHand::Seat(s)) label->text->text = PlayerHand::Seat(s)->playerName;
     }
     Tween::Cancel(bar);
@@ -200,8 +213,9 @@ void MenuBar::SendEmojMessage(int n) {
     SendToTargets("RME", n, "", "EmojMessage No " + std::to_string(n));
 }
 
+// Sent when editing ends (Enter, the send button, leaving the field); an empty text sends nothing.
 void MenuBar::ChatInputEnd() {
-    if (!GO_InputChat || !GO_InputChat->inputField) return;
+    if (!GO_InputChat || !GO_InputChat->inputField || GO_InputChat->inputField->text.empty()) return;
     std::string& text = GO_InputChat->inputField->text;
     Log::w("ChatInputEnd " + text, 4);
     text = I18n::ShapeArabic(text, true, false);
@@ -214,6 +228,8 @@ void MenuBar::SendChatMessage() {
     HideBarButtons();
     const std::string text = GO_InputChat && GO_InputChat->inputField ? GO_InputChat->inputField->text : "";
     SendToTargets("RMC", 0, text, "Chat: " + text + " -");
+    if (GO_InputChat && GO_InputChat->inputField)
+        GO_InputChat->inputField->text.clear(); // ready for the next
 }
 
 Vec3 MenuBar::TagPoint(int userId) const {

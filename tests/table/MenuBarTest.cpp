@@ -2,6 +2,7 @@
 
 #include "TableFixture.h"
 #include "base/I18n.h"
+#include "ui/InputField.h"
 
 namespace kerno {
 
@@ -20,6 +21,8 @@ protected:
                 b->CreateChild("Direction" + std::to_string(s))->CreateChild("Text")->text =
                     std::make_unique<Text>();
         }
+        Node* input = root->find_or_null("ChatPanel")->CreateChild("InputChat");
+        input->inputField = std::make_unique<InputField>();
         bar = std::make_unique<MenuBar>(host);
         bar->Bind(canvas, root);
     }
@@ -68,6 +71,21 @@ TEST_F(MenuBarTest, OpeningABarNamesTheSeatsAndItClosesItself) {
     bar->ShowBarButtonChat(true);
     Run(16, 0.1);
     EXPECT_TRUE(bar->isChatBarVisible) << "the chat bar stays open";
+}
+
+TEST_F(MenuBarTest, ChatIsSentOnceAndTheFieldEmptied) {
+    bar->GO_InputChat->inputField->text = "Bravo";
+    bar->ChatInputEnd();
+    bar->ChatInputEnd(); // the send button after the end of editing
+    auto queued = Network::ReceivedMessages();
+    Network::ClearReceivedMessages();
+    ASSERT_EQ(queued.size(), 1u);
+    MessageStruct m;
+    m.DeSerialize(queued[0]);
+    EXPECT_EQ(m.CodeMsg, "RMC");
+    EXPECT_EQ(m.s1, "Bravo");
+    EXPECT_EQ(m.PlayerTarget, -2);
+    EXPECT_TRUE(bar->GO_InputChat->inputField->text.empty());
 }
 
 TEST_F(MenuBarTest, StockMessageKeysHaveTwoDigits) {
