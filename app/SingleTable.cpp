@@ -3,6 +3,7 @@
 #include "app/Client.h"
 #include "app/SceneRegistry.h"
 #include "base/I18n.h"
+#include "profile/PictureManager.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
@@ -37,6 +38,7 @@ std::optional<int> SingleTable::GameCode(std::string_view name) {
 void SingleTable::Register(SceneRegistry& registry) {
     SceneLoader::SetAssetRoot(Client::AssetFolder().string());
     I18n::assetsDir = Client::AssetFolder();
+    PictureManager::BuiltInFolder = Client::AssetFolder() / "images";
     registry.Register("Game", [] { return GameTable::Make(); });
     ProfileManager::loadScene = [&registry](const std::string& name) { registry.GoTo(name); };
 }

@@ -71,11 +71,31 @@ void PictureManager::ShowPicture() {
         if (!ListServerAsked_Contains(TypeImage, Filename)) ListServerAsked_Add(TypeImage, Filename);
         return;
     }
-    if (TypeImage == "Robot") {
+    std::string builtIn = BuiltInPicture(TypeImage, Filename);
+    if (builtIn.empty() && TypeImage == "Robot") {
         Log::w("Robot image Auto.png", 1);
-        ShowBuiltInRobot(*GO_IMAGE, Filename);
-        isDone = true;
+        builtIn = BuiltInPicture("", "Auto.png");
+        if (builtIn.empty()) {
+            Log::w("Impossible de charger l'image Auto depuis les ressources !", 3);
+            ShowBuiltInRobot(*GO_IMAGE, Filename);
+            isDone = true;
+            return;
+        }
     }
+    if (builtIn.empty()) return;
+    GO_IMAGE->active = true;
+    GO_IMAGE->image->sprite = builtIn;
+    GO_IMAGE->color = {1, 1, 1, 1};
+    isDone = true;
+}
+
+std::string PictureManager::BuiltInPicture(const std::string& type, const std::string& filename) {
+    if (type != "Robot" && type != "Flag" && !type.empty()) return "";
+    std::filesystem::path name =
+        type.empty() ? std::filesystem::path(filename) : std::filesystem::path(type) / filename;
+    if (!name.has_extension()) name += ".png";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(BuiltInFolder / name, ec) ? name.generic_string() : "";
 }
 
 void PictureManager::Update(double dt) {

@@ -19,6 +19,9 @@ public:
         std::string file;
         bool sendedToServer = false;
     };
+    // The application's own pictures (robots "Robot/…", "Auto.png", flags "Flag/…"), as the renderer
+    // names them from this folder.
+    static inline std::filesystem::path BuiltInFolder = "assets/images";
     // Pictures asked from the server during the run, each at most once.
     static inline std::vector<ListPictureServerAsked> ListServerAsked;
 
@@ -38,7 +41,10 @@ public:
     static void ListServerAsked_Add(const std::string& type, const std::string& file);
     void ListServerAsked_Send();
 
-    // The built-in robot face drawn under the element, its colours chosen by the picture's name.
+    // The picture shipped with the application for this type and name ("" when there is none).
+    static std::string BuiltInPicture(const std::string& type, const std::string& filename);
+    // A robot face drawn under the element, its colours chosen by the picture's name: the last resort
+    // when even the built-in picture is missing.
     static void ShowBuiltInRobot(Node& image, const std::string& filename);
     // A plain silhouette for a player who has no picture yet.
     static void ShowBuiltInPerson(Node& image);

@@ -122,6 +122,7 @@ void GameManager::MakeEffect(Node* effect, bool win) {
     for (int k = 0; k < 3; ++k) {
         Node* n = effect->CreateChild("Emitter" + std::to_string(k + 1));
         ParticleEmitter* e = n->Add<ParticleEmitter>();
+        e->sprite = win ? "particles/Win" : "particles/Lose";
         e->startColor = colours[win ? 0 : 1][k];
         e->burst = win ? 40 : 20;
         e->rate = win ? 30 : 8;

@@ -124,13 +124,28 @@ TEST_F(Profile, PlayerColours) {
     EXPECT_EQ(ProfileManager::GetPlayerColor(12).r, 1.f);
 }
 
-TEST_F(Profile, MissingPictureIsAskedOnceAndRobotsGetAFaceOffline) {
+TEST_F(Profile, OfflineRobotsShowTheirBuiltInPicture) {
+    Node image("Image");
+    PictureManager* pm = image.Add<PictureManager>();
+    PictureManager::BuiltInFolder = data.path / "images";
+    std::filesystem::create_directories(data.path / "images" / "Robot");
+    std::ofstream(data.path / "images" / "Robot" / "MR004.jpg") << "jpg";
+    pm->SetPicture("Robot", "MR004.jpg");
+    EXPECT_EQ(image.image->sprite, "Robot/MR004.jpg");
+    pm->SetPicture("Robot", "MR077.jpg"); // no such robot: the common robot picture, else a drawn face
+    EXPECT_TRUE(image.Child("RobotFace"));
+    std::ofstream(data.path / "images" / "Auto.png") << "png";
+    pm->SetPicture("Robot", "MR077.jpg");
+    EXPECT_EQ(image.image->sprite, "Auto.png");
+    pm->SetPicture("Pictures", "P_3"); // a person's photo never falls back to a robot
+    EXPECT_FALSE(pm->isDone);
+    PictureManager::BuiltInFolder = "assets/images";
+}
+
+TEST_F(Profile, MissingPictureIsAskedOnceThenShownWhenItArrives) {
     Node image("Image");
     PictureManager* pm = image.Add<PictureManager>();
     PictureManager::ListServerAsked.clear();
-    pm->SetPicture("Robot", "MR004.jpg");
-    EXPECT_TRUE(pm->isDone);
-    EXPECT_TRUE(image.Child("RobotFace"));
     Network::ConnectionStatus = Network::NetworkStatus::Connected;
     pm->SetPicture("Pictures", "P_7");
     pm->Update(0.3);
