@@ -72,6 +72,7 @@ void TablePlay::ev_bid_your_time_to_bid(const MessageStruct& m) {
     host.setHandTrickNo(m.handNo, m.trickNo);
     Log::w("EV_BID_YOUR_TIME_TO user=" + std::to_string(m.PlayerTarget) + " bids=" + m.s1, 4);
     PlayerHand* seat = SeatForUser(m.PlayerTarget);
+    if (!seat) return;
     SetActivePlayerHand(seat);
     seat->HandArrange();
     if (Bid::Instance)
@@ -96,6 +97,7 @@ void TablePlay::ev_bid_player(const MessageStruct& m) {
     trickNo = m.trickNo;
     host.setHandTrickNo(m.handNo, m.trickNo);
     PlayerHand* seat = SeatForUser(m.PlayerTarget);
+    if (!seat) return;
     SetActivePlayerHand(seat);
     if (Bid::Instance) Bid::Instance->BidShow(false);
     seat->ActiveTimer(false, 0);
@@ -141,6 +143,7 @@ void TablePlay::LeekhaGiftTurn(const MessageStruct& m) {
     trickNo = m.trickNo;
     host.setHandTrickNo(m.handNo, m.trickNo);
     PlayerHand* seat = SeatForUser(m.PlayerTarget);
+    if (!seat) return;
     SetActivePlayerHand(seat);
     seat->HandArrange();
     isLeekhaGiftTime = true;
@@ -184,6 +187,7 @@ void TablePlay::LeekhaGiftMade(const MessageStruct& m) {
     isLeekhaGiftTime = true;
     host.ShowPanel(GO_LeekhaPanel, false);
     PlayerHand* seat = SeatForUser(m.PlayerTarget);
+    if (!seat) return;
     SetActivePlayerHand(seat);
     depositCardLater(m.s1, m.PlayerTarget, 0, m.playerOrder, 0.1);
     depositCardLater(m.s2, m.PlayerTarget, 0, m.playerOrder, 0.2);

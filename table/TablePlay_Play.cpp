@@ -66,7 +66,7 @@ void TablePlay::DealFast(const MessageStruct& m) {
     for (int i = 0; i < N; ++i)
         for (int k = 0; k < 4; ++k)
             if (i < static_cast<int>(lists[k].size()))
-                SeatForUser(ids[k])->TakeCard(getEntityById(lists[k][i]), 0, 20);
+                if (PlayerHand* seat = SeatForUser(ids[k])) seat->TakeCard(getEntityById(lists[k][i]), 0, 20);
     if (DataManager::typeGame == kUnoGame) OpenUnoCard(m.s4);
     HandsArrange(0.5);
     if (Deck::Instance) Deck::Instance->EndPosition(1);
@@ -85,7 +85,7 @@ Sequence TablePlay::DealSlow(MessageStruct m) {
     for (int i = 0; i < N; ++i) {
         for (int k = 0; k < 4; ++k)
             if (i < static_cast<int>(lists[k].size()))
-                SeatForUser(ids[k])->TakeCard(getEntityById(lists[k][i]), d, 20);
+                if (PlayerHand* seat = SeatForUser(ids[k])) seat->TakeCard(getEntityById(lists[k][i]), d, 20);
         co_await wait(d);
     }
     if (DataManager::isLastEvent) co_await wait(1.5);
@@ -256,6 +256,7 @@ void TablePlay::ev_trick_end(const MessageStruct& m) {
         return;
     }
     PlayerHand* winner = SeatForUser(m.i2);
+    if (!winner) return;
     endTrickUserId = m.i2;
     const int w = winner->player_no;
     if (m.PlayerTarget >= 1 && m.PlayerTarget <= 4) roomSeatOffset = w - m.PlayerTarget;

@@ -36,6 +36,7 @@ void TablePlay::OnDeckPressed() {
 
 void TablePlay::ev_send_picked_card(const MessageStruct& m) {
     PlayerHand* seat = SeatForUser(m.i1);
+    if (!seat) return;
     const int k = seat->player_no - 1;
     host.FlottingText("+ " + std::to_string(m.i2), TableHost::Random(2, 5), DeckPoint(), ScoreLabelPoint(k),
                       60, 1);
@@ -80,7 +81,7 @@ void TablePlay::ev_uno_skip_animation(const MessageStruct& m) {
     TableHost::Sound(32 + TableHost::Random(0, 3));
     for (PlayerHand* s : PlayerHand::Instance)
         if (s) s->PlayerHandImageAnimation(m.i1);
-    SeatForUser(m.i1)->SkipAnimation(1, 10);
+    if (PlayerHand* seat = SeatForUser(m.i1)) seat->SkipAnimation(1, 10);
     HandsArrange(1);
 }
 
