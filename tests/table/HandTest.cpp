@@ -1,4 +1,6 @@
 #include "TableFixture.h"
+#include "tests/ui/LogCapture.h"
+#include "ui/SceneLoader.h"
 
 namespace kerno {
 
@@ -166,6 +168,18 @@ TEST_F(HandTest, ANewDeckLeavesNoHandHoldingOldCards) {
     deck->CreateDeck();
     EXPECT_TRUE(Seat(2)->hand.empty());
     Seat(2)->HandArrange();
+}
+
+TEST_F(HandTest, ShippedCardTemplateGivesCompleteCards) {
+    Build(1);
+    LogCapture log;
+    deck->cardTemplate = SceneLoader::Instantiate("Prefabs/Card");
+    deck->CreateDeck();
+    ASSERT_EQ(deck->cardInfo.size(), 52u);
+    CardManager* card = Card("1C");
+    EXPECT_TRUE(card->GO_Image && card->GO_Hidden && card->GO_Glow && card->GO_Dark);
+    EXPECT_NE(card->GO_Image->Get<CardSelect>(), nullptr);
+    EXPECT_FALSE(log.Has("template without"));
 }
 
 TEST_F(HandTest, RemovingAndTakingKeepACardInOneHand) {
