@@ -13,6 +13,7 @@ namespace kerno {
 int Client::RunAutoplay() {
     SoftCanvas canvas(int(SdlRenderer::DesignWidth), int(SdlRenderer::DesignHeight), fonts,
                       AssetFolder() / "images");
+    fontsReady.wait();
     if (!canvas.IsValid()) return 1;
     Use(&canvas.Draw());
     GameManager* table = scene ? GameTable::Of(*scene) : nullptr;
@@ -20,20 +21,26 @@ int Client::RunAutoplay() {
         std::fprintf(stderr, "kerno: --autoplay needs --single GAME\n");
         return 1;
     }
-    table->onEvent = [table](const MessageStruct& m) {
+    double t = 0, overAt = -1;
+    table->onEvent = [table, &t](const MessageStruct& m) {
         if (std::string line = SingleTable::Describe(m, *table); !line.empty())
-            std::printf("%s\n", line.c_str());
+            std::printf("%7.1f s  %s\n", t, line.c_str());
     };
     Step(FrameTime);
     table->AskToChangePlayerActive();
     // The final ranking shows until the room deals a new game (5 s later); a game that never ends
     // stops after 6 hours.
     constexpr double Linger = 4.5, Longest = 6 * 3600;
-    double t = 0, overAt = -1;
     while (t < Longest && (overAt < 0 || t - overAt < Linger)) {
         Step(FrameTime);
         t += FrameTime;
         if (overAt < 0 && table->isGameOver) overAt = t;
+        // --screenshot with --after: a picture of the table in the middle of the game as well.
+        if (!options.screenshot.empty() && t >= options.after && t - FrameTime < options.after) {
+            canvas.Draw().BeginFrame({0, 0, 0, 1});
+            scene->Draw(canvas.Draw());
+            canvas.SavePng(options.screenshot);
+        }
     }
     std::fflush(stdout);
     canvas.Draw().BeginFrame({0, 0, 0, 1});

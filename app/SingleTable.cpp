@@ -73,6 +73,8 @@ std::string SingleTable::Describe(const MessageStruct& m, const GameManager& tab
     if (c == Consts::EV_BID_END && !m.s2.empty()) return "bidding closed, trump " + m.s2;
     if (c == Consts::EV_PLAYER_PLAY_CARD) return who(m.PlayerTarget) + " plays " + m.s1;
     if (c == Consts::EV_SEND_PICKED_CARD) return who(m.i1) + " picks " + std::to_string(m.i2);
+    if (c == Consts::EV_UNO_CHANGE_ORIENTATION) return std::string("direction of play turns");
+    if (c == Consts::EV_UNO_SKIP_ANIMATION) return who(m.i1) + " is skipped";
     if (c == Consts::EV_TRICK_END && m.trickNo > 0 && m.i2 != 0)
         return "trick " + std::to_string(m.trickNo) + " to " + who(m.i2) + ", " + std::to_string(m.i1) +
                " points";
