@@ -2,7 +2,9 @@
 
 #include "TableFixture.h"
 #include "base/I18n.h"
+#include "tests/ui/LogCapture.h"
 #include "ui/InputField.h"
+#include "ui/SceneLoader.h"
 
 namespace kerno {
 
@@ -94,6 +96,33 @@ TEST_F(MenuBarTest, StockMessageKeysHaveTwoDigits) {
     bar->PlayTextMessage(3, -1, kLocalId);
     ASSERT_EQ(host.floating.size(), 1u);
     EXPECT_EQ(host.floating[0].rfind(I18n::Translate("Msg03") + "@", 0), 0u);
+}
+
+// The shipped template: every button is bound and opening a bar works through its button.
+TEST_F(TableFixture, ShippedMessageBarIsComplete) {
+    Build(1);
+    LogCapture log;
+    Node* root = canvas->AddChild(SceneLoader::Instantiate("Prefabs/MenuBar"));
+    ASSERT_NE(root, nullptr);
+    MenuBar bar(host);
+    bar.Bind(canvas, root);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    for (int n = 1; n <= 12; ++n) {
+        Node* msg = root->FindRecursiveOrNull("Msg" + std::to_string(n));
+        ASSERT_TRUE(msg && msg->button && msg->button->onClick) << n;
+    }
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_NE(bar.EmojTemplates[n - 1], nullptr) << n;
+        Node* button = root->FindRecursiveOrNull("EmojButton" + std::to_string(n));
+        ASSERT_TRUE(button && button->button && button->button->onClick) << n;
+    }
+    root->FindRecursiveOrNull("ButtonEmoj")->button->onClick();
+    EXPECT_TRUE(bar.isEmojMessagesBarVisible);
+    EXPECT_EQ(bar.GO_PlayersDirectionEmoj[0]->Child("Text")->text->text, "P1");
+    root->FindRecursiveOrNull("EmojButton4")->button->onClick();
+    EXPECT_FALSE(bar.isEmojMessagesBarVisible);
+    EXPECT_EQ(Network::ReceivedMessages().size(), 1u);
+    Network::ClearReceivedMessages();
 }
 
 } // namespace
