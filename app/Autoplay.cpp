@@ -3,10 +3,14 @@
 #include "app/SingleTable.h"
 #include "base/Log.h"
 #include "platform/soft/SoftCanvas.h"
+#include "protocol/Consts.h"
 #include "protocol/DataManager.h"
 #include "table/GameTable.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace kerno {
 
@@ -22,9 +26,14 @@ int Client::RunAutoplay() {
         return 1;
     }
     double t = 0, overAt = -1;
-    table->onEvent = [table, &t](const MessageStruct& m) {
+    // With --print-timings every frame of the first hand is also drawn, and timed from deal to hand end.
+    enum class Hand { Before, Measured, Done } hand = Hand::Before;
+    std::vector<double> frameMs, stepMs; // whole frame; the update alone (messages, room, tweens)
+    table->onEvent = [table, &t, &hand](const MessageStruct& m) {
         if (std::string line = SingleTable::Describe(m, *table); !line.empty())
             std::printf("%7.1f s  %s\n", t, line.c_str());
+        if (m.CodeMsg == Consts::EV_CARD_DISTRIBUTION && hand == Hand::Before) hand = Hand::Measured;
+        if (m.CodeMsg == Consts::EV_HAND_END && hand == Hand::Measured) hand = Hand::Done;
     };
     Step(FrameTime);
     table->AskToChangePlayerActive();
@@ -32,7 +41,17 @@ int Client::RunAutoplay() {
     // stops after 6 hours.
     constexpr double Linger = 4.5, Longest = 6 * 3600;
     while (t < Longest && (overAt < 0 || t - overAt < Linger)) {
+        const bool timed = options.printTimings && hand == Hand::Measured;
+        const auto start = std::chrono::steady_clock::now();
         Step(FrameTime);
+        if (timed) {
+            const auto stepped = std::chrono::steady_clock::now();
+            canvas.Draw().BeginFrame({0, 0, 0, 1});
+            scene->Draw(canvas.Draw());
+            const auto drawn = std::chrono::steady_clock::now();
+            stepMs.push_back(std::chrono::duration<double, std::milli>(stepped - start).count());
+            frameMs.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
+        }
         t += FrameTime;
         if (overAt < 0 && table->isGameOver) overAt = t;
         // --screenshot with --after: a picture of the table in the middle of the game as well.
@@ -41,6 +60,12 @@ int Client::RunAutoplay() {
             scene->Draw(canvas.Draw());
             canvas.SavePng(options.screenshot);
         }
+    }
+    for (auto [what, ms] : {std::pair{"frame (update + software drawing)", &frameMs}, {"update", &stepMs}}) {
+        if (ms->empty()) continue;
+        std::sort(ms->begin(), ms->end());
+        std::printf("first hand, %zu frames, %s: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n",
+                    ms->size(), what, (*ms)[ms->size() / 2], (*ms)[ms->size() * 99 / 100], ms->back());
     }
     std::fflush(stdout);
     canvas.Draw().BeginFrame({0, 0, 0, 1});
