@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "net/Network.h"
+#include "platform/sdl/Desktop.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
@@ -61,6 +62,7 @@ GameManager::~GameManager() {
 }
 
 void GameManager::End() {
+    Desktop::SetKeepAwake(false);
     if (srvRoom) {
         Network::SetLocalRoom(nullptr);
         srvRoom.reset();
@@ -155,6 +157,8 @@ void GameManager::BindButtons() {
 }
 
 void GameManager::Start() {
+    // The toolkit's view already has its origin at the centre, one unit a pixel, over black.
+    Desktop::SetKeepAwake(true);
     FindSceneElements();
     LogInit();
     SetText(GO_GameName, DataManager::gameNames[DataManager::typeGame]);
