@@ -2,6 +2,7 @@
 
 #include "app/PlaceholderMenu.h"
 #include "app/SceneBuilder.h"
+#include "app/SingleTable.h"
 #include "app/StartupScreen.h"
 #include "base/Config.h"
 #include "base/Log.h"
@@ -66,6 +67,7 @@ Client::Client(CommandLine o) : options(std::move(o)) {
     else
         registry.Register("Menu",
                           [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
+    SingleTable::Register(registry);
     for (const std::string& name : files)
         if (!registry.Has(name)) registry.Register(name, fromFile(name));
 }
@@ -101,6 +103,7 @@ bool Client::Prepare() {
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     if (!options.lang.empty()) Config::Set("Lang", options.lang);
+    if (!options.single.empty() && !SingleTable::Open(options.single, options.scene)) return false;
     std::string first = options.scene.empty() ? registry.NameAt(0) : options.scene;
     if (!registry.Has(first)) {
         std::fprintf(stderr, "kerno: no scene named %s (scenes: %s)\n", first.c_str(),
@@ -137,6 +140,7 @@ int Client::Run() {
     // fontconfig reads its configuration while the display starts; a missing font only hides texts.
     fontsReady = std::async(std::launch::async, [this] { return fonts.Open(); });
     bool windowed = !options.headless && options.screenshot.empty();
+    if (!windowed && options.autoplay) return RunAutoplay();
     return windowed ? RunWindow() : RunHeadless();
 }
 
