@@ -1,5 +1,8 @@
 #include "RobotTable.h"
+#include "base/Log.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -201,7 +204,28 @@ TEST(CardChoice, RobotHandsAreLegalAndReplayFromTheirSeed) {
         EXPECT_EQ(first.size(), game <= 1 ? 52u : 56u);
         EXPECT_EQ(RobotHand(game, 2026), first) << "game " << game;
         EXPECT_NE(RobotHand(game, 7), first) << "game " << game;
+        for (std::uint64_t seed = 100; seed < 110; ++seed) RobotHand(game, seed);
     }
+}
+
+TEST(CardChoice, DiagnosticsOnlyWhileDebugLoggingIsOn) {
+    std::vector<std::string> lines;
+    Log::SetConsoleSink([&](const std::string& line) { lines.push_back(line); });
+    auto decide = [](int game) {
+        CardGameRules52 cg = Build({.game = game, .hands = {"2P", "3P", "4P", "5P 1P"}, .plays = "7P 8P 9P"});
+        return cg.scoreCards();
+    };
+    for (int game = 0; game <= 5; ++game) decide(game);
+    EXPECT_TRUE(lines.empty());
+    DataManager::isDebugLog = true;
+    for (int game = 0; game <= 5; ++game) decide(game);
+    DataManager::isDebugLog = false;
+    Log::SetConsoleSink([](const std::string& line) { fprintf(stderr, "%s\n", line.c_str()); });
+    const auto best = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("######## Best card is ") != std::string::npos &&
+               line.find("Player=4") != std::string::npos;
+    });
+    EXPECT_EQ(best, 6);
 }
 
 } // namespace

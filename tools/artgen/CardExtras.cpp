@@ -23,24 +23,9 @@ void Panel(cairo_t* cr, Rgb base) {
     CardBlank(cr, kWhite, Hex(0xb0b0b0));
     Inner(cr);
     cairo_clip(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(kCardW / 2.0, kCardH / 2.0, 20, kCardW / 2.0,
-                                                     kCardH / 2.0, kCardH * 0.62);
-    const Rgb a = Shade(base, 1.12), b = Shade(base, 0.78);
-    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-}
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double turn = 0) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, turn);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    cairo_rectangle(cr, 0, 0, kCardW, kCardH);
+    FillRadial(cr, kCardW / 2.0, kCardH / 2.0, 20, kCardW / 2.0, kCardH / 2.0, kCardH * 0.62,
+               Shade(base, 1.12), Shade(base, 0.78));
 }
 
 void Brand(cairo_t* cr, double cx, double cy, double size, Rgb fill, double turn) {
@@ -213,14 +198,9 @@ bool Trumps(const std::string& outDir) {
         Canvas c(128, 128);
         cairo_t* cr = c.cr;
         FillCircle(cr, 64, 67, 58, kBlack, 0.35);
-        cairo_pattern_t* g = cairo_pattern_create_radial(52, 48, 6, 64, 64, 60);
-        cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.93, 0.89, 0.8);
         cairo_new_sub_path(cr);
         cairo_arc(cr, 64, 64, 57, 0, 2 * M_PI);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        FillRadial(cr, 52, 48, 6, 64, 64, 60, kWhite, Hex(0xede3cc));
         cairo_new_sub_path(cr);
         cairo_arc(cr, 64, 64, 55, 0, 2 * M_PI);
         Stroke(cr, kGold, 5);

@@ -40,15 +40,6 @@ void Outline(cairo_t* cr, Rgb fill, Rgb line, double width = 1.2) {
     Stroke(cr, line, width);
 }
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void Robe(cairo_t* cr, const Look& k, char suit, char rank) {
     cairo_move_to(cr, -kHalfW, 0);
     cairo_line_to(cr, -kHalfW, -26);

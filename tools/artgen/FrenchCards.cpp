@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "V", "D", "R", "1"};
 constexpr Rgb kPaper = Hex(0xfffdf7);
 constexpr Rgb kEdge = Hex(0xb9b2a4);
-constexpr double kPipSize = 48;
 
 // Column and row positions of the pips.
 constexpr double L = 0.3, M = 0.5, R = 0.7;

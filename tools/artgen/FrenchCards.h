@@ -6,6 +6,9 @@
 
 namespace kerno::art {
 
+// Height (and at most width) of a pip on a number card, in pixels.
+constexpr double kPipSize = 48;
+
 // One pip of a number card: position in fractions of the card, and whether it is printed upside down.
 struct Pip {
     double x, y;

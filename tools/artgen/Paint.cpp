@@ -56,6 +56,36 @@ void FillCircle(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha
     Fill(cr, c, alpha);
 }
 
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double turn) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, turn);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+static void FillWith(cairo_t* cr, cairo_pattern_t* g, Rgb a, Rgb b, bool preserve) {
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    if (preserve)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void FillRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1, Rgb inner,
+                Rgb outer, bool preserve) {
+    FillWith(cr, cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), inner, outer, preserve);
+}
+
+void FillVertical(cairo_t* cr, double top, double bottom, Rgb upper, Rgb lower, bool preserve) {
+    FillWith(cr, cairo_pattern_create_linear(0, top, 0, bottom), upper, lower, preserve);
+}
+
 static void PlaceText(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool bold,
                       const char* family, cairo_text_extents_t& ext) {
     cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,

@@ -23,6 +23,12 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 void Fill(cairo_t* cr, Rgb c, double alpha = 1.0);
 void Stroke(cairo_t* cr, Rgb c, double width, double alpha = 1.0);
 void FillCircle(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha = 1.0);
+// Adds an ellipse turned by `turn` radians.
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double turn = 0);
+// Fill the current path with a radial or top-to-bottom gradient; `preserve` keeps the path.
+void FillRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1, Rgb inner,
+                Rgb outer, bool preserve = false);
+void FillVertical(cairo_t* cr, double top, double bottom, Rgb upper, Rgb lower, bool preserve = false);
 
 // Text centred on (cx, cy) by its ink box; returns the ink width.
 double Text(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool bold = true,

@@ -91,13 +91,7 @@ void DrawSuit(cairo_t* cr, char suit, double cx, double cy, double size, Rgb col
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     SuitPath(cr, suit, cx, cy, size, upsideDown);
     // Slightly lighter at the top, as printed ink under light.
-    cairo_pattern_t* g = cairo_pattern_create_linear(cx, cy - size / 2, cx, cy + size / 2);
-    const Rgb top = Shade(colour, 1.18), bottom = Shade(colour, 0.88);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillVertical(cr, cy - size / 2, cy + size / 2, Shade(colour, 1.18), Shade(colour, 0.88));
     cairo_restore(cr);
 }
 

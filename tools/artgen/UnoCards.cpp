@@ -100,13 +100,7 @@ void MiniCard(cairo_t* cr, double x, double y, double angle, Rgb colour) {
 
 // The tilted oval in the middle of each face.
 void Oval(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, M_PI / 5);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, cx, cy, rx, ry, M_PI / 5);
 }
 
 // The wild oval split into the four colours.
@@ -173,14 +167,8 @@ void Face(cairo_t* cr, char colour, char symbol) {
     const Rgb base = wild ? kBlack : UnoColour(colour);
     CardBlank(cr, kWhite, Hex(0xb0b0b0));
     RoundedRect(cr, kInset, kInset, kCardW - 2 * kInset, kCardH - 2 * kInset, kCardRadius - 6);
-    cairo_pattern_t* g = cairo_pattern_create_radial(kCardW * 0.4, kCardH * 0.35, 10, kCardW / 2.0,
-                                                     kCardH / 2.0, kCardH * 0.6);
-    const Rgb light = Shade(base, wild ? 1.1 : 1.12), dark = Shade(base, wild ? 1.0 : 0.82);
-    cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillRadial(cr, kCardW * 0.4, kCardH * 0.35, 10, kCardW / 2.0, kCardH / 2.0, kCardH * 0.6,
+               Shade(base, wild ? 1.1 : 1.12), Shade(base, wild ? 1.0 : 0.82));
 
     const double cx = kCardW / 2.0, cy = kCardH / 2.0;
     cairo_save(cr);

@@ -1,10 +1,16 @@
 // kerno-artgen [OUT_DIR] [GROUP...]: draws the game's pictures into OUT_DIR (default assets/images).
 // Groups: cards uno extras portraits flags felt emoji; all when none is named.
 #include "CardExtras.h"
+#include "Emoji.h"
+#include "Felt.h"
+#include "Flags.h"
 #include "FrenchCards.h"
+#include "Portraits.h"
 #include "UnoCards.h"
 
+#include <cairo.h>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
 #include <functional>
 #include <map>
 #include <set>
@@ -14,9 +20,9 @@ using namespace kerno::art;
 
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<bool(const std::string&)>> groups = {
-        {"cards", DrawFrenchCards},
-        {"uno", DrawUnoCards},
-        {"extras", DrawCardExtras},
+        {"cards", DrawFrenchCards},   {"uno", DrawUnoCards}, {"extras", DrawCardExtras},
+        {"portraits", DrawPortraits}, {"flags", DrawFlags},  {"felt", DrawFelts},
+        {"emoji", DrawEmoji},
     };
     std::string out = "assets/images";
     std::set<std::string> wanted;
@@ -34,5 +40,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& [name, draw] : groups)
         if (wanted.empty() || wanted.count(name)) ok = draw(out) && ok;
+    // Font caches released, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return ok ? 0 : 1;
 }
