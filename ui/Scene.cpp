@@ -54,7 +54,10 @@ void SetSliderFromPoint(Node& n, const Affine& toScreen, Vec2 screen) {
 
 void ShowField(Node& n) {
     InputField& f = *n.inputField;
-    if (Node* shown = n.find_or_null(f.textChild); shown && shown->text) shown->text->text = f.Shown();
+    if (Node* shown = n.find_or_null(f.textChild); shown && shown->text) {
+        shown->text->text = f.Shown();
+        shown->text->richText = false; // what is typed is shown as typed
+    }
     if (Node* ph = n.find_or_null(f.placeholder)) ph->active = f.text.empty();
 }
 
@@ -169,7 +172,8 @@ void Scene::PointerDown(Vec2 screen) {
     SetFocus(Nearest(hit, [](Node& n) { return n.inputField && n.inputField->interactable; }));
     if (!hit) return;
     int count = 1;
-    if (lastPressed.get() == hit && lastPressTime >= 0 && clockState.now - lastPressTime <= doublePressTime) {
+    if (lastPressed.get() == hit && lastPressTime >= 0 &&
+        clockState.now - lastPressTime <= doublePressTime + 1e-9) {
         count = 2;
         lastPressTime = -1;
     } else {

@@ -1,5 +1,6 @@
 #include "ui/SceneDrawer.h"
 
+#include "base/Utf8.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -119,6 +120,44 @@ void DrawText(const Node& n, const Affine& m, Color color, Renderer& r) {
     }
 }
 
+// The selection and the caret of a focused field, over its text's lines.
+void DrawEditMarks(const Node& field, const Affine& toScreen, Renderer& r) {
+    const InputField& f = *field.inputField;
+    const Node* shown = field.Child(f.textChild);
+    if (!shown || !shown->text) return;
+    auto measure = [&r](std::string_view s, float size, bool bold) { return r.MeasureText(s, size, bold); };
+    Text t = *shown->text;
+    const std::string full = t.text;
+    const TextLayout whole = TextLayout::Make(t, shown->size.x, measure);
+    // Where code point i falls: the end of the laid-out prefix, and its line.
+    auto spot = [&](int i) {
+        t.text = Utf8::Left(full, i);
+        TextLayout prefix = TextLayout::Make(t, shown->size.x, measure);
+        return std::pair{prefix.lines.back().width, std::min(prefix.lines.size(), whole.lines.size()) - 1};
+    };
+    Rect box = shown->LocalRect();
+    float top = box.y + box.h;
+    if (t.valign == VAlign::Middle) top -= (box.h - whole.height) / 2;
+    if (t.valign == VAlign::Bottom) top -= box.h - whole.height;
+    Affine m = toScreen * shown->LocalToWorld();
+    auto mark = [&](size_t line, float x0, float x1, Color c) {
+        const auto& l = whole.lines[line];
+        float left = box.x;
+        if (t.align == HAlign::Center) left += (box.w - l.width) / 2;
+        if (t.align == HAlign::Right) left += box.w - l.width;
+        r.DrawRect(ToQuad(m, {left + x0, top - l.y - l.height, x1 - x0, l.height}), c, 0);
+    };
+    if (f.HasSelection()) {
+        const Color selection{0.2f, 0.45f, 0.9f, 0.35f};
+        auto [x0, l0] = spot(std::min(f.caret, f.anchor));
+        auto [x1, l1] = spot(std::max(f.caret, f.anchor));
+        for (size_t l = l0; l <= l1; ++l)
+            mark(l, l == l0 ? x0 : 0, l == l1 ? x1 : whole.lines[l].width, selection);
+    }
+    auto [x, line] = spot(f.caret);
+    mark(line, x, x + 2, shown->color);
+}
+
 void DrawNode(const Node& n, const Affine& toScreen, float parentOpacity, Renderer& r) {
     if (!n.active || n.IsDestroyed()) return;
     float opacity = parentOpacity * n.opacity;
@@ -129,19 +168,7 @@ void DrawNode(const Node& n, const Affine& toScreen, float parentOpacity, Render
     if (opacity > 0) {
         if (n.image) DrawImage(n, m, color, r);
         if (n.text) DrawText(n, m, color, r);
-        if (n.inputField && n.inputField->focused) {
-            // The caret: a thin bar at the right end of the shown text.
-            if (Node* shown = n.Child(n.inputField->textChild); shown && shown->text) {
-                const Text& t = *shown->text;
-                float w = TextLayout::Make(t, 0, TextLayout::DefaultMeasure()).width;
-                Rect box = shown->LocalRect();
-                float x = t.align == HAlign::Left    ? box.x + w
-                          : t.align == HAlign::Right ? box.x + box.w
-                                                     : box.x + (box.w + w) / 2;
-                Affine ms = toScreen * shown->LocalToWorld();
-                r.DrawRect(ToQuad(ms, {x + 2, -t.fontSize * 0.6f, 2, t.fontSize * 1.2f}), shown->color, 0);
-            }
-        }
+        if (n.inputField && n.inputField->focused) DrawEditMarks(n, toScreen, r);
     }
     if (n.Children().empty()) return;
     if (n.clipChildren) r.PushClip(ScreenBounds(m, n.LocalRect()));

@@ -1,0 +1,152 @@
+#include "tests/ui/LogCapture.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Scene.h"
+
+#include <gtest/gtest.h>
+
+namespace kerno {
+namespace {
+
+// Canvas/Panel/Row/Label, Canvas/Other/Label (a second "Label", later in depth-first order).
+class NodeTest : public ::testing::Test {
+protected:
+    Scene scene{"Test"};
+    Node* canvas = scene.Root().CreateChild("Canvas");
+    Node* panel = canvas->CreateChild("Panel");
+    Node* row = panel->CreateChild("Row");
+    Node* label = row->CreateChild("Label");
+    Node* other = canvas->CreateChild("Other");
+    Node* otherLabel = other->CreateChild("Label");
+    LogCapture log;
+};
+
+TEST_F(NodeTest, PathLookups) {
+    struct Case {
+        std::string path;
+        Node* expected;
+    };
+    const std::vector<Case> cases{
+        {"Panel/Row/Label", label},     {"/Panel/Row", row},
+        {"Other/Label", otherLabel},    {"Panel/Label", nullptr},
+        {"Panel/Row/Label/X", nullptr}, {"", canvas},
+    };
+    for (auto& c : cases) EXPECT_EQ(canvas->find_or_null(c.path), c.expected) << c.path;
+    EXPECT_TRUE(log.lines.empty()) << "the quiet lookup logs nothing";
+    EXPECT_EQ(label->GetObjectPath(), "/Root/Canvas/Panel/Row/Label");
+}
+
+TEST_F(NodeTest, LoggingLookupsNameWhatWasSearched) {
+    EXPECT_EQ(canvas->FindObjectInChildren("Panel/Row"), row);
+    EXPECT_EQ(canvas->FindObjectInChildren("Panel/Rows/Label"), nullptr);
+    EXPECT_TRUE(log.Has("/Root/Canvas/Panel/Rows/Label"));
+    EXPECT_EQ(canvas->FindObjectRecursively("Label"), label) << "depth first: the Panel branch comes first";
+    EXPECT_EQ(other->FindObjectRecursively("Label"), otherLabel);
+    EXPECT_EQ(canvas->FindObjectRecursively("Missing"), nullptr);
+    EXPECT_TRUE(log.Has("FindObject not found: Missing"));
+    EXPECT_EQ(canvas->FindRecursiveOrNull("Canvas"), canvas) << "the parent itself is searched";
+}
+
+TEST_F(NodeTest, InactiveElementsAreStillFoundButNotActiveInTree) {
+    panel->active = false;
+    EXPECT_EQ(canvas->find_or_null("Panel/Row/Label"), label);
+    EXPECT_FALSE(label->IsActiveInTree());
+    EXPECT_TRUE(otherLabel->IsActiveInTree());
+}
+
+TEST_F(NodeTest, CloneIsADeepIndependentCopy) {
+    panel->image = std::make_unique<Image>();
+    panel->image->sprite = "ui/panel";
+    row->button = std::make_unique<Button>();
+    int clicks = 0;
+    row->button->onClick = [&] { ++clicks; };
+    panel->opacity = 0.5f;
+    auto copy = panel->Clone();
+    EXPECT_EQ(copy->Parent(), nullptr);
+    Node* copyLabel = copy->find_or_null("Row/Label");
+    ASSERT_NE(copyLabel, nullptr);
+    EXPECT_NE(copyLabel, label);
+    copy->image->sprite = "changed";
+    copy->find_or_null("Row")->name = "Renamed";
+    EXPECT_EQ(panel->image->sprite, "ui/panel");
+    EXPECT_EQ(panel->find_or_null("Row"), row);
+    EXPECT_FLOAT_EQ(copy->opacity, 0.5f);
+    copy->find_or_null("Renamed")->button->onClick();
+    EXPECT_EQ(clicks, 1) << "handlers are copied";
+}
+
+struct Counter : Behaviour {
+    int* updates;
+    explicit Counter(int* u) : updates(u) {}
+    void Update(double) override { ++*updates; }
+    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<Counter>(updates); }
+};
+struct Local : Behaviour {};
+
+TEST_F(NodeTest, CloneCopiesOnlyBehavioursThatCanCopyThemselves) {
+    int updates = 0;
+    panel->Add<Counter>(&updates);
+    panel->Add<Local>();
+    Node* copy = canvas->AddChild(panel->Clone());
+    EXPECT_EQ(copy->behaviours.size(), 1u);
+    EXPECT_EQ(copy->Get<Counter>()->node, copy);
+    scene.Update(0.1);
+    EXPECT_EQ(updates, 2);
+}
+
+// Adds a child to and destroys a sibling of its node on its first update.
+struct Rebuilder : Behaviour {
+    Node* victim;
+    explicit Rebuilder(Node* v) : victim(v) {}
+    void Update(double) override {
+        if (!victim) return;
+        node->CreateChild("Added");
+        victim->Destroy();
+        victim = nullptr;
+        // Not applied yet: the walk is still going.
+        EXPECT_EQ(node->Child("Added"), nullptr);
+        EXPECT_NE(node->Parent()->Child("Other"), nullptr);
+    }
+};
+
+TEST_F(NodeTest, TreeChangesDuringAWalkWaitForItsEnd) {
+    panel->Add<Rebuilder>(other);
+    int otherUpdates = 0;
+    otherLabel->Add<Counter>(&otherUpdates);
+    scene.Update(0.1);
+    EXPECT_NE(panel->Child("Added"), nullptr);
+    EXPECT_EQ(canvas->Child("Other"), nullptr);
+    EXPECT_EQ(otherUpdates, 0) << "a node destroyed in this walk is skipped for the rest of it";
+}
+
+TEST_F(NodeTest, ReparentKeepingTheWorldPlace) {
+    panel->position = {100, 50, 0};
+    panel->rotation = 90;
+    other->position = {-300, 0, 0};
+    label->position = {10, 0, 0};
+    Vec3 before = label->WorldPosition();
+    label->SetParent(other, true);
+    EXPECT_EQ(label->Parent(), other);
+    Vec3 after = label->WorldPosition();
+    EXPECT_NEAR(after.x, before.x, 1e-3);
+    EXPECT_NEAR(after.y, before.y, 1e-3);
+    EXPECT_FLOAT_EQ(label->rotation, 90);
+    EXPECT_EQ(other->Children().back().get(), label);
+    label->SetSiblingIndex(0);
+    EXPECT_EQ(label->SiblingIndex(), 0);
+}
+
+TEST_F(NodeTest, AnchorAndPivotPlaceAChildInItsParent) {
+    canvas->size = {1920, 1080};
+    panel->size = {200, 100};
+    panel->anchor = {0, 1}; // top left of the canvas
+    panel->pivot = {0, 1};
+    panel->position = {20, -10, 0};
+    Vec3 p = panel->WorldPosition();
+    EXPECT_FLOAT_EQ(p.x, -960 + 20);
+    EXPECT_FLOAT_EQ(p.y, 540 - 10);
+    EXPECT_EQ(panel->LocalRect(), (Rect{0, -100, 200, 100}));
+}
+
+} // namespace
+} // namespace kerno
