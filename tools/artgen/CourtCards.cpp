@@ -49,12 +49,39 @@ void Robe(cairo_t* cr, const Look& k, char suit, char rank) {
     cairo_line_to(cr, kHalfW, 0);
     cairo_close_path(cr);
     Outline(cr, k.robe, Shade(k.robe, 0.6));
-    // Shoulder trims.
+    // Sleeves: ermine for the king, flowers for the queen, stripes for the jack.
     for (int side : {-1, 1}) {
+        if (rank == 'V') {
+            cairo_save(cr);
+            cairo_rectangle(cr, side > 0 ? 30 : -kHalfW, -60, kHalfW - 30, 60);
+            cairo_clip(cr);
+            for (int i = 0; i < 5; ++i) {
+                cairo_move_to(cr, side * (34 + i * 9), 0);
+                cairo_line_to(cr, side * (46 + i * 9), -52);
+            }
+            Stroke(cr, Shade(k.robe, 0.72), 3);
+            cairo_restore(cr);
+        }
         cairo_move_to(cr, side * 70, -14);
         cairo_curve_to(cr, side * 68, -36, side * 46, -44, side * 30, -48);
-        Stroke(cr, k.trim, 4);
-        for (int i = 0; i < 3; ++i) FillCircle(cr, side * (58 - i * 9), -22 - i * 6, 2.2, k.trim);
+        if (rank == 'R') {
+            Stroke(cr, kWhite, 9);
+            for (int i = 0; i < 4; ++i) {
+                const double t = i / 3.0, x = side * (66 - 34 * t), y = -20 - 26 * t + 8 * t * (1 - t);
+                Ellipse(cr, x, y, 1.3, 2.6);
+                Fill(cr, kInk);
+            }
+        } else {
+            Stroke(cr, k.trim, 4);
+        }
+        if (rank == 'D')
+            for (int i = 0; i < 3; ++i) {
+                const double x = side * (52 - i * 8), y = -14 - i * 9;
+                for (int p = 0; p < 5; ++p)
+                    FillCircle(cr, x + 3 * std::cos(p * 2 * M_PI / 5), y + 3 * std::sin(p * 2 * M_PI / 5), 2,
+                               kWhite);
+                FillCircle(cr, x, y, 1.6, k.trim);
+            }
     }
     // Front panel with small suit signs.
     cairo_move_to(cr, -15, -55);
@@ -195,10 +222,10 @@ void Headwear(cairo_t* cr, const Look& k, char rank) {
     if (rank == 'D') return Crown(cr, k, 14, -93, 13, 3);
     // The jack's cap with a feather.
     cairo_move_to(cr, 12, -100);
-    cairo_curve_to(cr, 22, -108, 30, -114, 36, -122);
+    cairo_curve_to(cr, 20, -112, 30, -114, 34, -106);
     Stroke(cr, k.trim, 6);
-    cairo_move_to(cr, 13, -100);
-    cairo_curve_to(cr, 22, -107, 30, -113, 35, -120);
+    cairo_move_to(cr, 13, -101);
+    cairo_curve_to(cr, 20, -111, 29, -113, 33, -106);
     Stroke(cr, Shade(k.trim, 1.35), 1.5);
     Ellipse(cr, 1, -96, 16, 9);
     Outline(cr, k.band, Shade(k.band, 0.6), 1);

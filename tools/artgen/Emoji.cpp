@@ -283,6 +283,31 @@ void Particle(cairo_t* cr, int n) {
     }
 }
 
+// End-of-game effects: a gold coin with a star for a win, a small rain cloud for a loss.
+void WinCoin(cairo_t* cr) {
+    const double m = kParticleSize / 2.0;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, m, m, 28, 0, 2 * M_PI);
+    FillRadial(cr, m - 8, m - 10, 3, m, m, 30, Hex(0xfff1a8), Hex(0xd99a00), true);
+    Stroke(cr, Hex(0xa86f00), 2.5);
+    StarPath(cr, m, m + 1, 16, 6.5, 5);
+    Fill(cr, Hex(0xfff7d1));
+}
+
+void LoseCloud(cairo_t* cr) {
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 20 + i * 12, 42);
+        cairo_line_to(cr, 16 + i * 12, 56);
+    }
+    Stroke(cr, kTear, 3.5);
+    const double lobes[][3] = {{20, 32, 11}, {32, 24, 14}, {45, 31, 11}, {32, 36, 12}};
+    for (const auto& l : lobes) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, l[0], l[1], l[2], 0, 2 * M_PI);
+    }
+    FillVertical(cr, 10, 48, Hex(0xc9d1dc), Hex(0x7d8796));
+}
+
 } // namespace
 
 bool DrawEmoji(const std::string& outDir) {
@@ -297,6 +322,13 @@ bool DrawEmoji(const std::string& outDir) {
         Canvas particle(kParticleSize, kParticleSize);
         Particle(particle.cr, i + 1);
         ok = WritePng(particle, outDir + "/particles/Particle" + n + ".png") && ok;
+    }
+    void (*endings[])(cairo_t*) = {WinCoin, LoseCloud};
+    const char* names[] = {"Win", "Lose"};
+    for (int i = 0; i < 2; ++i) {
+        Canvas particle(kParticleSize, kParticleSize);
+        endings[i](particle.cr);
+        ok = WritePng(particle, outDir + "/particles/" + names[i] + ".png") && ok;
     }
     return ok;
 }

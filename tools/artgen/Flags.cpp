@@ -139,10 +139,16 @@ void UsStars(cairo_t* cr) {
 }
 
 void MapleLeaf(cairo_t* cr, double x, double y, double s, Rgb c) {
-    // A simplified leaf: an eleven-point star on a short stem.
-    StarPath(cr, x, y, s, s * 0.55, 11);
+    // Half the leaf's outline, from the top point down to the stem; the other half is its mirror.
+    static const double half[][2] = {{0, -1},       {0.12, -0.78}, {0.3, -0.86}, {0.24, -0.42}, {0.46, -0.64},
+                                     {0.52, -0.52}, {0.8, -0.58},  {0.7, -0.36}, {0.86, -0.26}, {0.5, 0.04},
+                                     {0.56, 0.2},   {0.06, 0.13},  {0.07, 0.62}};
+    const int n = sizeof half / sizeof half[0];
+    cairo_move_to(cr, x, y - s);
+    for (int i = 1; i < n; ++i) cairo_line_to(cr, x + half[i][0] * s, y + half[i][1] * s);
+    for (int i = n - 1; i >= 1; --i) cairo_line_to(cr, x - half[i][0] * s, y + half[i][1] * s);
+    cairo_close_path(cr);
     Fill(cr, c);
-    Rect(cr, x - s * 0.06, y + s * 0.4, s * 0.12, s * 0.55, c);
 }
 
 // A plain emblem: a gold shield on a disc, where a flag's arms are too fine for a badge.
@@ -155,6 +161,41 @@ void Emblem(cairo_t* cr, double x, double y, double r, Rgb ring, Rgb body) {
     cairo_curve_to(cr, x - r * 0.15, y + r * 0.6, x - r * 0.5, y + r * 0.45, x - r * 0.55, y + r * 0.05);
     cairo_close_path(cr);
     Fill(cr, body);
+}
+
+void Checker(cairo_t* cr, double x, double y, double size, Rgb red) {
+    // The red and white checked shield.
+    Emblem(cr, x, y, size * 0.75, W, W);
+    const double cell = size / 4;
+    cairo_save(cr);
+    cairo_rectangle(cr, x - size / 2, y - size / 2, size, size * 1.1);
+    cairo_clip(cr);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            if ((r + c) % 2 == 0) Rect(cr, x - size / 2 + c * cell, y - size / 2 + r * cell, cell, cell, red);
+    cairo_restore(cr);
+}
+
+void Taegeuk(cairo_t* cr) {
+    const Rgb red = Hex(0xcd2e3a), blue = Hex(0x0047a0);
+    cairo_save(cr);
+    cairo_translate(cr, 0.5, 0.5);
+    cairo_rotate(cr, 0.59);
+    Disc(cr, 0, 0, 0.2, blue);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 0.2, M_PI, 2 * M_PI);
+    Fill(cr, red);
+    Disc(cr, -0.1, 0, 0.1, red);
+    Disc(cr, 0.1, 0, 0.1, blue);
+    cairo_restore(cr);
+    // Trigram bars in the four corners.
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 0.5, 0.5);
+        cairo_rotate(cr, M_PI / 4 + i * M_PI / 2);
+        for (int b = 0; b < 3; ++b) Rect(cr, 0.3 + b * 0.05, -0.08, 0.03, 0.16, K);
+        cairo_restore(cr);
+    }
 }
 
 void Eagle(cairo_t* cr, double x, double y, double s, Rgb c) {
@@ -408,7 +449,7 @@ const std::map<std::string, Draw>& Catalogue() {
         {"CA",
          [](cairo_t* c) {
              V(c, {Hex(0xd52b1e), W, Hex(0xd52b1e)}, {1, 2, 1});
-             MapleLeaf(c, 0.5, 0.47, 0.22, Hex(0xd52b1e));
+             MapleLeaf(c, 0.5, 0.5, 0.24, Hex(0xd52b1e));
          }},
         {"MX",
          [](cairo_t* c) {
@@ -456,6 +497,208 @@ const std::map<std::string, Draw>& Catalogue() {
                  const double a = M_PI * (1.15 + i * 0.7 / 7);
                  Star(c, 0.5 + 0.2 * std::cos(a), 0.62 + 0.2 * std::sin(a), 0.035, W);
              }
+         }},
+        {"BG",
+         [](cairo_t* c) {
+             H(c, {W, Hex(0x00966e), Hex(0xd62612)});
+         }},
+        {"HR",
+         [](cairo_t* c) {
+             H(c, {Hex(0xff0000), W, Hex(0x171796)});
+             Checker(c, 0.5, 0.5, 0.2, Hex(0xff0000));
+         }},
+        {"RS",
+         [](cairo_t* c) {
+             H(c, {Hex(0xc6363c), Hex(0x0c4076), W});
+             Emblem(c, 0.36, 0.45, 0.13, Hex(0xc6363c), W);
+         }},
+        {"SK",
+         [](cairo_t* c) {
+             H(c, {W, Hex(0x0b4ea2), Hex(0xee1c25)});
+             Emblem(c, 0.36, 0.5, 0.16, W, Hex(0xee1c25));
+             Rect(c, 0.345, 0.38, 0.03, 0.18, W);
+             Rect(c, 0.3, 0.43, 0.12, 0.03, W);
+         }},
+        {"SI",
+         [](cairo_t* c) {
+             H(c, {W, Hex(0x0000ff), Hex(0xff0000)});
+             Emblem(c, 0.34, 0.38, 0.12, W, Hex(0x0000ff));
+         }},
+        {"LU",
+         [](cairo_t* c) {
+             H(c, {Hex(0xef3340), W, Hex(0x00a3e0)});
+         }},
+        {"LT",
+         [](cairo_t* c) {
+             H(c, {Hex(0xfdb913), Hex(0x006a44), Hex(0xc1272d)});
+         }},
+        {"LV",
+         [](cairo_t* c) {
+             H(c, {Hex(0x9e3039), W, Hex(0x9e3039)}, {2, 1, 2});
+         }},
+        {"EE",
+         [](cairo_t* c) {
+             H(c, {Hex(0x0072ce), K, W});
+         }},
+        {"IS", [](cairo_t* c) { Nordic(c, Hex(0x02529c), W, 0.24, Hex(0xdc1e35), 0.12); }},
+        {"IL",
+         [](cairo_t* c) {
+             Rect(c, 0, 0, 1, 1, W);
+             Rect(c, 0, 0.14, 1, 0.12, Hex(0x0038b8));
+             Rect(c, 0, 0.74, 1, 0.12, Hex(0x0038b8));
+             for (double turn : {0.0, M_PI}) {
+                 cairo_save(c);
+                 cairo_translate(c, 0.5, 0.5);
+                 cairo_rotate(c, turn);
+                 cairo_move_to(c, 0, -0.17);
+                 cairo_line_to(c, 0.147, 0.085);
+                 cairo_line_to(c, -0.147, 0.085);
+                 cairo_close_path(c);
+                 cairo_restore(c);
+             }
+             Stroke(c, Hex(0x0038b8), 0.035);
+         }},
+        // Americas, further
+        {"BO",
+         [](cairo_t* c) {
+             H(c, {Hex(0xd52b1e), Hex(0xf9e300), Hex(0x007934)});
+         }},
+        {"EC",
+         [](cairo_t* c) {
+             H(c, {Hex(0xffdd00), Hex(0x034ea2), Hex(0xed1c24)}, {2, 1, 1});
+             Emblem(c, 0.5, 0.5, 0.14, Hex(0x7a5c2e), Hex(0x6cc4e8));
+         }},
+        {"UY",
+         [](cairo_t* c) {
+             for (int i = 0; i < 9; ++i) Rect(c, 0, i / 9.0, 1, 1 / 9.0 + 0.002, i % 2 ? Hex(0x0038a8) : W);
+             Rect(c, 0, 0, 5 / 9.0, 5 / 9.0, W);
+             Star(c, 0.28, 0.28, 0.16, Hex(0xfcd116), 16);
+             Disc(c, 0.28, 0.28, 0.08, Hex(0xfcd116));
+         }},
+        {"PY",
+         [](cairo_t* c) {
+             H(c, {Hex(0xd52b1e), W, Hex(0x0038a8)});
+             Disc(c, 0.5, 0.5, 0.1, Hex(0xfcd116));
+             Disc(c, 0.5, 0.5, 0.07, W);
+         }},
+        {"CU",
+         [](cairo_t* c) {
+             for (int i = 0; i < 5; ++i) Rect(c, 0, i / 5.0, 1, 0.202, i % 2 ? W : Hex(0x002a8f));
+             Hoist(c, 0.5, Hex(0xcf142b));
+             Star(c, 0.17, 0.5, 0.1, W);
+         }},
+        // Africa and Asia, further
+        {"ZA",
+         [](cairo_t* c) {
+             H(c, {Hex(0xe03c31), Hex(0x001489)});
+             cairo_move_to(c, 0, 0);
+             cairo_line_to(c, 0.45, 0.5);
+             cairo_line_to(c, 0, 1);
+             cairo_move_to(c, 0.45, 0.5);
+             cairo_line_to(c, 1, 0.5);
+             cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
+             Stroke(c, W, 0.34);
+             cairo_move_to(c, 0, 0);
+             cairo_line_to(c, 0.45, 0.5);
+             cairo_line_to(c, 0, 1);
+             cairo_move_to(c, 0.45, 0.5);
+             cairo_line_to(c, 1, 0.5);
+             Stroke(c, Hex(0x007749), 0.2);
+             cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+             Poly(c, {{0, 0.18}, {0.3, 0.5}, {0, 0.82}}, Hex(0xffb612));
+             Poly(c, {{0, 0.26}, {0.22, 0.5}, {0, 0.74}}, K);
+         }},
+        {"KE",
+         [](cairo_t* c) {
+             H(c, {K, W, Hex(0xbb0000), W, Hex(0x006600)}, {6, 1, 6, 1, 6});
+             Ellipse(c, 0.5, 0.5, 0.12, 0.24);
+             Fill(c, Hex(0xbb0000));
+             Ellipse(c, 0.5, 0.5, 0.06, 0.18);
+             Fill(c, K);
+         }},
+        {"ET",
+         [](cairo_t* c) {
+             H(c, {Hex(0x078930), Hex(0xfcdd09), Hex(0xda121a)});
+             Disc(c, 0.5, 0.5, 0.2, Hex(0x0f47af));
+             StarPath(c, 0.5, 0.51, 0.14, 0.055, 5);
+             Stroke(c, Hex(0xfcdd09), 0.025);
+         }},
+        {"GH",
+         [](cairo_t* c) {
+             H(c, {Hex(0xce1126), Hex(0xfcd116), Hex(0x006b3f)});
+             Star(c, 0.5, 0.52, 0.14, K);
+         }},
+        {"CI",
+         [](cairo_t* c) {
+             V(c, {Hex(0xf77f00), W, Hex(0x009e60)});
+         }},
+        {"CM",
+         [](cairo_t* c) {
+             V(c, {Hex(0x007a5e), Hex(0xce1126), Hex(0xfcd116)});
+             Star(c, 0.5, 0.52, 0.12, Hex(0xfcd116));
+         }},
+        {"TD",
+         [](cairo_t* c) {
+             V(c, {Hex(0x002664), Hex(0xfecb00), Hex(0xc60c30)});
+         }},
+        {"NE",
+         [](cairo_t* c) {
+             H(c, {Hex(0xe05206), W, Hex(0x0db02b)});
+             Disc(c, 0.5, 0.5, 0.1, Hex(0xe05206));
+         }},
+        {"KR",
+         [](cairo_t* c) {
+             Rect(c, 0, 0, 1, 1, W);
+             Taegeuk(c);
+         }},
+        {"TH",
+         [](cairo_t* c) {
+             H(c, {Hex(0xa51931), W, Hex(0x2d2a4a), W, Hex(0xa51931)}, {1, 1, 2, 1, 1});
+         }},
+        {"VN",
+         [](cairo_t* c) {
+             Rect(c, 0, 0, 1, 1, Hex(0xda251d));
+             Star(c, 0.5, 0.52, 0.26, Hex(0xffff00));
+         }},
+        {"PH",
+         [](cairo_t* c) {
+             H(c, {Hex(0x0038a8), Hex(0xce1126)});
+             Hoist(c, 0.6, W);
+             Star(c, 0.2, 0.5, 0.09, Hex(0xfcd116), 8);
+             for (double y : {0.14, 0.86}) Star(c, 0.06, y, 0.035, Hex(0xfcd116));
+             Star(c, 0.5, 0.5, 0.035, Hex(0xfcd116));
+         }},
+        {"BD",
+         [](cairo_t* c) {
+             Rect(c, 0, 0, 1, 1, Hex(0x006a4e));
+             Disc(c, 0.45, 0.5, 0.26, Hex(0xf42a41));
+         }},
+        {"AZ",
+         [](cairo_t* c) {
+             H(c, {Hex(0x00b5e2), Hex(0xef3340), Hex(0x509e2f)});
+             Crescent(c, 0.47, 0.5, 0.12, 0.03, 0, 0.1, W);
+             Star(c, 0.58, 0.5, 0.05, W, 8);
+         }},
+        {"KZ",
+         [](cairo_t* c) {
+             Rect(c, 0, 0, 1, 1, Hex(0x00afca));
+             Star(c, 0.5, 0.45, 0.2, Hex(0xfec50c), 32);
+             Disc(c, 0.5, 0.45, 0.12, Hex(0xfec50c));
+             Rect(c, 0.08, 0.05, 0.06, 0.9, Hex(0xfec50c));
+         }},
+        {"MY",
+         [](cairo_t* c) {
+             for (int i = 0; i < 14; ++i)
+                 Rect(c, 0, i / 14.0, 1, 1 / 14.0 + 0.002, i % 2 ? W : Hex(0xcc0001));
+             Rect(c, 0, 0, 0.55, 8 / 14.0, Hex(0x010066));
+             Crescent(c, 0.22, 0.29, 0.16, 0.05, 0, 0.13, Hex(0xffcc00));
+             Star(c, 0.4, 0.29, 0.09, Hex(0xffcc00), 14);
+         }},
+        {"AF",
+         [](cairo_t* c) {
+             V(c, {K, Hex(0xd32011), Hex(0x007a36)});
+             Disc(c, 0.5, 0.48, 0.12, W);
+             Disc(c, 0.5, 0.48, 0.09, Hex(0xd32011));
          }},
         // Other large countries
         {"CN",

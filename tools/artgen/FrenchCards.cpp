@@ -120,22 +120,26 @@ std::string CornerIndex(const std::string& rankCode) {
     return rankCode;
 }
 
+void DrawFrenchFace(cairo_t* cr, const std::string& code) {
+    const char suit = code.back();
+    const std::string rank = code.substr(0, code.size() - 1);
+    CardBlank(cr, kPaper, kEdge);
+    if (rank == "V" || rank == "D" || rank == "R") {
+        DrawCourt(cr, rank[0], suit);
+    } else if (rank == "1") {
+        DrawAce(cr, suit);
+    } else {
+        for (const Pip& p : PipLayout(std::stoi(rank)))
+            DrawSuit(cr, suit, p.x * kCardW, p.y * kCardH, kPipSize, p.flipped);
+    }
+    DrawCorners(cr, rank, suit);
+}
+
 bool DrawFrenchCards(const std::string& outDir) {
     bool ok = true;
     for (const std::string& code : FrenchCodes()) {
-        const char suit = code.back();
-        const std::string rank = code.substr(0, code.size() - 1);
         Canvas c(kCardW, kCardH);
-        CardBlank(c.cr, kPaper, kEdge);
-        if (rank == "V" || rank == "D" || rank == "R") {
-            DrawCourt(c.cr, rank[0], suit);
-        } else if (rank == "1") {
-            DrawAce(c.cr, suit);
-        } else {
-            for (const Pip& p : PipLayout(std::stoi(rank)))
-                DrawSuit(c.cr, suit, p.x * kCardW, p.y * kCardH, kPipSize, p.flipped);
-        }
-        DrawCorners(c.cr, rank, suit);
+        DrawFrenchFace(c.cr, code);
         ok = WritePng(c, outDir + "/cards/" + code + ".png") && ok;
     }
     return ok;

@@ -1,6 +1,7 @@
 #pragma once
 // The 52 French-suited faces, written as cards/<code>.png (rank "2"…"10", "V", "D", "R", "1", then
 // the suit letter).
+#include <cairo.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ std::vector<std::string> FrenchCodes();
 // The index a player reads in the corner: "2"…"10", "J", "Q", "K", "A".
 std::string CornerIndex(const std::string& rankCode);
 
+// One face, at card size, at the context's origin.
+void DrawFrenchFace(cairo_t* cr, const std::string& code);
 bool DrawFrenchCards(const std::string& outDir);
 
 } // namespace kerno::art

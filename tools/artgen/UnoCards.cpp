@@ -153,7 +153,7 @@ void Corners(cairo_t* cr, char symbol, char colour) {
             cairo_rotate(cr, M_PI);
         }
         if (colour == 'W' && symbol == 'C')
-            WildOval(cr, 36, 44, 13, 20);
+            WildOval(cr, 38, 46, 15, 24);
         else if (symbol == 'T' || symbol == 'F')
             Symbol(cr, symbol, 44, 40, 50, kWhite, 3);
         else

@@ -1,5 +1,6 @@
 // kerno-artgen [OUT_DIR] [GROUP...]: draws the game's pictures into OUT_DIR (default assets/images).
-// Groups: cards uno extras portraits flags felt emoji; all when none is named.
+// Groups: cards uno extras portraits flags felt emoji brand; all when none is named.
+#include "Brand.h"
 #include "CardExtras.h"
 #include "Emoji.h"
 #include "Felt.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<bool(const std::string&)>> groups = {
         {"cards", DrawFrenchCards},   {"uno", DrawUnoCards}, {"extras", DrawCardExtras},
         {"portraits", DrawPortraits}, {"flags", DrawFlags},  {"felt", DrawFelts},
-        {"emoji", DrawEmoji},
+        {"emoji", DrawEmoji},         {"brand", DrawBrand},
     };
     std::string out = "assets/images";
     std::set<std::string> wanted;

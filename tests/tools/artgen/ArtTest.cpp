@@ -1,3 +1,4 @@
+#include "tools/artgen/Brand.h"
 #include "tools/artgen/CardExtras.h"
 #include "tools/artgen/CardShape.h"
 #include "tools/artgen/Emoji.h"
@@ -113,6 +114,14 @@ TEST(CommittedArtTest, EveryPictureTheGameNamesIsThere) {
         EXPECT_TRUE(std::filesystem::exists(kImages + "Flag/" + code + ".png")) << code;
     EXPECT_EQ(PngSize(kImages + "Flag_AI.png"), badge);
 
+    EXPECT_EQ(PngSize(kImages + "ui/Logo.png"), std::make_pair(kLogoW, kLogoH));
+    EXPECT_EQ(PngSize(kImages + "ui/Icon.png"), std::make_pair(kIconSize, kIconSize));
+    for (int i = 1; i <= kSpinnerFrames; ++i)
+        EXPECT_EQ(PngSize(kImages + "ui/Loading" + std::to_string(i) + ".png"),
+                  std::make_pair(kSpinnerSize, kSpinnerSize));
+    for (const char* ending : {"Win", "Lose"})
+        EXPECT_EQ(PngSize(kImages + "particles/" + ending + ".png"),
+                  std::make_pair(kParticleSize, kParticleSize));
     for (int i = 1; i <= kFeltCount; ++i)
         EXPECT_TRUE(IsJpeg(kImages + "backgrounds/Background" + std::to_string(i) + ".jpg"));
     for (int i = 1; i <= kEmojiCount; ++i) {
