@@ -18,6 +18,10 @@ void SetTexts(Node& n, const std::string& message) {
 
 } // namespace
 
+FloatingText::FloatingText() {
+    SceneLoader::Instantiate(Template); // read before any frame update (see Overlay)
+}
+
 void FloatingText::Show(const std::string& message, Vec3 start, Vec3 end) {
     queue.push_back({message, start, end});
     if (isShowingMessage) return;
@@ -32,7 +36,7 @@ Sequence FloatingText::ShowAll() {
         Item next = std::move(queue.front());
         queue.pop_front();
         Node* parent = GO_OverlayFrom ? GO_OverlayFrom : node;
-        if (auto copy = SceneLoader::Instantiate("Prefabs/FloatingText")) {
+        if (auto copy = SceneLoader::Instantiate(Template)) {
             Node* item = parent->AddChild(std::move(copy));
             SetTexts(*item, next.message);
             if (Node* t = item->find_or_null("Text")) t->color = textColor;

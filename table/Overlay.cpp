@@ -36,6 +36,14 @@ void Burst(const NodeRef& canvas, const Node* particles, int sound, Vec3 at, dou
 
 } // namespace
 
+Overlay::Overlay() {
+    Instance = this;
+    // Read the templates now: a template read for the first time inside a frame update would give
+    // a first copy without its children (the tree defers them until the update ends).
+    for (const char* name : {"Prefabs/OverlayText1", "Prefabs/OverlayCircle", "Prefabs/OverlayImage1"})
+        SceneLoader::Instantiate(name);
+}
+
 Overlay::~Overlay() {
     if (Instance == this) Instance = nullptr;
 }

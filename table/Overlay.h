@@ -23,7 +23,7 @@ public:
     Node* GO_OverlayTo = nullptr;
     double delai = 1; // seconds since the last announcement
 
-    Overlay() { Instance = this; }
+    Overlay();
     ~Overlay() override;
 
     // Queued only while the table is not catching up (DataManager::isLastEvent).

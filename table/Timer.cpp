@@ -22,6 +22,7 @@ void Timer::Update(double dt) {
     } else {
         isRunning = false;
         isTriggered = true;
+        ShowTimerLevel(); // a timer of no length was never drawn empty
     }
 }
 
