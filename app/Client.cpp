@@ -1,6 +1,6 @@
 #include "app/Client.h"
 
-#include "app/PlaceholderMenu.h"
+#include "app/MenuScenes.h"
 #include "app/StartupScreen.h"
 #include "base/Config.h"
 #include "base/Log.h"
@@ -31,7 +31,11 @@ long long MonotonicNs() {
 Client::Client(CommandLine o) : options(std::move(o)) {
     registry.Register("Loading",
                       [this] { return StartupScreen::Make([this] { registry.GoTo(registry.NameAt(1)); }); });
-    registry.Register("Menu", [] { return PlaceholderMenu::Make(); });
+    MenuScenes::Register(registry, [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
 }
 
 std::filesystem::path Client::AssetFolder() {
@@ -57,6 +61,7 @@ void Client::Mark(const std::string& what) const {
 }
 
 bool Client::Prepare() {
+    MenuScenes::TakeArguments(options.ignored);
     for (const std::string& extra : options.ignored) Log::w("Option not available yet, ignored: " + extra, 5);
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
@@ -124,6 +129,7 @@ int Client::RunWindow() {
     if (!window.Open("Kerno", ChosenRenderer(), fonts, AssetFolder() / "images")) return 1;
     Use(&window.Draw());
     Desktop::InstallClipboard();
+    MenuScenes::WatchDroppedFiles();
     MixerAudio audio;
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = double(SDL_GetPerformanceFrequency());

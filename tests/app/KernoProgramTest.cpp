@@ -51,10 +51,11 @@ TEST_F(KernoProgramTest, ScreenshotShowsTheSceneReachedAfterSimulatedTime) {
     auto filled = Pixel(startup, 960 - 250, 540 + 380), empty = Pixel(startup, 960 + 250, 540 + 380);
     EXPECT_GT(filled[0], 200) << "gold";
     EXPECT_LT(empty[0], 60) << "still the dark track";
-    // After 3 s the start-up screen has opened the menu: its red "Tarneeb" tile sits left of centre.
-    auto tile = Pixel(menu, 960 - 200, 540 - 150);
-    EXPECT_GT(tile[0], 110);
-    EXPECT_LT(tile[1], 60);
+    // After 3 s the start-up screen has opened the menu, which on a first run asks for the language:
+    // its green "Deutsch" button sits above the centre.
+    auto button = Pixel(menu, 960 - 120, 540 - 80 + 35);
+    EXPECT_LT(button[0], 60);
+    EXPECT_GT(button[1], 90);
 }
 
 TEST_F(KernoProgramTest, BadRequestsFailWithoutWritingAnything) {
