@@ -36,37 +36,44 @@ Node* Live(Node*& n) {
     return n;
 }
 
+// A child by path, else by name anywhere below (panels group their fields freely).
+Node* Child(Node* parent, std::string_view child) {
+    if (!parent) return nullptr;
+    Node* n = parent->find_or_null(child);
+    return n ? n : parent->FindRecursiveOrNull(child);
+}
+
 void SetText(Node* parent, std::string_view child, const std::string& value) {
-    Node* n = parent ? parent->find_or_null(child) : nullptr;
+    Node* n = Child(parent, child);
     if (n && n->text) n->text->text = value;
 }
 
 void SetActive(Node* parent, std::string_view child, bool on) {
-    if (Node* n = parent ? parent->find_or_null(child) : nullptr) n->active = on;
+    if (Node* n = Child(parent, child)) n->active = on;
 }
 
 std::string InputText(Node* parent, std::string_view child) {
-    Node* n = parent ? parent->find_or_null(child) : nullptr;
+    Node* n = Child(parent, child);
     return n && n->inputField ? n->inputField->text : "";
 }
 
 void SetInput(Node* parent, std::string_view child, const std::string& value) {
-    Node* n = parent ? parent->find_or_null(child) : nullptr;
+    Node* n = Child(parent, child);
     if (n && n->inputField) n->inputField->text = value;
 }
 
 bool IsOn(Node* parent, std::string_view child) {
-    Node* n = parent ? parent->find_or_null(child) : nullptr;
+    Node* n = Child(parent, child);
     return n && n->toggle && n->toggle->isOn;
 }
 
 void SetToggle(Node* parent, std::string_view child, bool on) {
-    Node* n = parent ? parent->find_or_null(child) : nullptr;
+    Node* n = Child(parent, child);
     if (n && n->toggle) Toggle::Set(*n, on);
 }
 
 bool Bind(Node* parent, std::string_view child, std::function<void()> f) {
-    Node* n = parent ? parent->find_or_null(child) : nullptr;
+    Node* n = Child(parent, child);
     if (!n || !n->button) {
         Log::w("Button not found: " + std::string(child) + " in " +
                    (parent ? parent->GetObjectPath() : "none"),
@@ -131,6 +138,8 @@ void ProfileManager::ForgetAccountPanels() {
 
 bool ProfileManager::AccountFrameGate() {
     if (isProfileReady || SceneName() != "Menu") return true;
+    // The light tells the truth even in the frames whose work stops here.
+    ShowNetworkColor();
     if (Network::isConnected()) {
         if (IsOpen(Live(GO_RegisterSignUp)) || IsOpen(Live(GO_Login))) return false;
         if (language.empty()) {
@@ -201,9 +210,10 @@ void ProfileManager::ShowProfile() {
     ShowBar(GO_Profile->FindRecursiveOrNull("WonGames"), s.gamesWon, s.gamesCount);
     ShowBar(GO_Profile->FindRecursiveOrNull("LostGames"), s.gamesLost, s.gamesCount);
     ShowBar(GO_Profile->FindRecursiveOrNull("GradeLevel"), s.PlayerLevel, 5);
-    for (auto [child, type, file] : {std::tuple{"Avatar/Image", p.PlayerAvatarType, p.PlayerAvatarFileName},
-                                     std::tuple{"Avatar/Flag", std::string("Flag"), p.PlayerCountryCode}}) {
-        Node* n = GO_Profile->find_or_null(child);
+    Node* avatar = Child(GO_Profile, "Avatar");
+    for (auto [child, type, file] : {std::tuple{"Image", p.PlayerAvatarType, p.PlayerAvatarFileName},
+                                     std::tuple{"Flag", std::string("Flag"), p.PlayerCountryCode}}) {
+        Node* n = avatar ? avatar->find_or_null(child) : nullptr;
         if (!n) continue;
         PictureManager* pm = n->Get<PictureManager>();
         if (!pm) pm = n->Add<PictureManager>();

@@ -173,12 +173,13 @@ void ProfileManager::PopupListAvatarActive() {
             return;
         }
         Node* popup = canvas->AddChild(std::move(copy));
-        if (Node* close = popup->find_or_null("CloseButton"); close && close->button)
+        if (Node* close = popup->FindRecursiveOrNull("CloseButton"); close && close->button)
             close->button->onClick = PopupListAvatarHide;
         GO_ListAvatarsSelection.clear();
         GO_ListAvatars.clear();
+        Node* group = popup->FindRecursiveOrNull("AvatarsGroup");
         for (int i = 1; i <= 8; ++i) {
-            Node* slot = popup->find_or_null("AvatarsGroup/Avatar" + std::to_string(i));
+            Node* slot = group ? group->find_or_null("Avatar" + std::to_string(i)) : nullptr;
             Node* image = slot ? slot->find_or_null("Avatar/Image") : nullptr;
             if (!slot || !slot->toggle || !image) {
                 Log::w("PopupListAvatarActive: slot Avatar" + std::to_string(i) + " missing", 5);
