@@ -1,8 +1,8 @@
 #include "menus/Help.h"
 
 #include "base/Log.h"
-#include "menus/MenuText.h"
 #include "net/Network.h"
+#include "profile/MenuText.h"
 #include "profile/ProfileManager.h"
 #include "protocol/DataManager.h"
 #include "ui/Button.h"

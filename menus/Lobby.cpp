@@ -3,9 +3,9 @@
 #include "base/Config.h"
 #include "base/Log.h"
 #include "menus/MenuManager.h"
-#include "menus/MenuText.h"
 #include "net/Network.h"
 #include "platform/sdl/Desktop.h"
+#include "profile/MenuText.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
@@ -77,6 +77,8 @@ void Lobby::Start() {
         ProfilePanel = canvas->FindObjectRecursively("ProfilePanel");
         SinglePanel = canvas->FindObjectRecursively("SinglePanel");
         CreateRoomPanel = canvas->FindObjectRecursively("CreateRoomPanel");
+        NoRooms = canvas->FindRecursiveOrNull("NoRooms");
+        MenuText::Set(canvas, "GameVersion", "V" + std::to_string(DataManager::GameVersionClient));
         if (Node* list = canvas->FindObjectRecursively("RoomList"))
             for (const auto& slot : list->Children()) GO_RoomList.push_back(slot.get());
         auto on = [canvas](const char* name, std::function<void()> f) {
@@ -142,6 +144,7 @@ void Lobby::SetActivePanel() {
         else
             RoomHide(GO_RoomList[i]);
     }
+    SetActive(NoRooms, shown == 0);
 }
 
 void Lobby::AskAvailableRooms() {

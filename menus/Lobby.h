@@ -24,6 +24,7 @@ public:
     Node* ProfilePanel = nullptr;
     Node* SinglePanel = nullptr;
     Node* CreateRoomPanel = nullptr;
+    Node* NoRooms = nullptr; // the note shown while no room is listed
     std::vector<Node*> GO_RoomList;
     std::vector<PlayerRoomData> listAvailableRooms;
     double AvailableRoomsDelay = 19.5;

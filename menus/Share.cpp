@@ -1,7 +1,7 @@
 #include "menus/Share.h"
 
 #include "base/Log.h"
-#include "menus/MenuText.h"
+#include "profile/MenuText.h"
 #include "ui/Node.h"
 
 namespace kerno {

@@ -215,6 +215,10 @@ void ProfileManager::ShowProfile() {
                                      std::tuple{"Flag", std::string("Flag"), p.PlayerCountryCode}}) {
         Node* n = avatar ? avatar->find_or_null(child) : nullptr;
         if (!n) continue;
+        if (file.empty()) { // nothing to show: no empty badge either
+            n->active = std::string_view(child) == "Image";
+            continue;
+        }
         PictureManager* pm = n->Get<PictureManager>();
         if (!pm) pm = n->Add<PictureManager>();
         pm->SetPicture(type, file);

@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/Log.h"
 #include "net/Network.h"
+#include "profile/MenuText.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "ui/Button.h"
@@ -172,6 +173,7 @@ void ProfileManager::PopupListAvatarActive() {
             Log::w("PopupListAvatarActive: no Prefabs/AvatarPopup", 5);
             return;
         }
+        MenuText::TranslateTree(*copy);
         Node* popup = canvas->AddChild(std::move(copy));
         if (Node* close = popup->FindRecursiveOrNull("CloseButton"); close && close->button)
             close->button->onClick = PopupListAvatarHide;

@@ -1,6 +1,6 @@
 #include "menus/MenuManager.h"
 
-#include "menus/MenuText.h"
+#include "profile/MenuText.h"
 #include "protocol/Consts.h"
 #include "table/DataManager2.h"
 #include "tests/menus/MenusFixture.h"

@@ -1,4 +1,4 @@
-#include "menus/MenuText.h"
+#include "profile/MenuText.h"
 
 #include "base/I18n.h"
 #include "ui/Node.h"
