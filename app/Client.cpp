@@ -31,11 +31,14 @@ long long MonotonicNs() {
 Client::Client(CommandLine o) : options(std::move(o)) {
     registry.Register("Loading",
                       [this] { return StartupScreen::Make([this] { registry.GoTo(registry.NameAt(1)); }); });
-    MenuScenes::Register(registry, [] {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    });
+    MenuScenes::Register(
+        registry,
+        [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        },
+        AssetFolder());
 }
 
 std::filesystem::path Client::AssetFolder() {

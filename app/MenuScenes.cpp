@@ -1,6 +1,7 @@
 #include "app/MenuScenes.h"
 
 #include "app/SceneRegistry.h"
+#include "base/I18n.h"
 #include "base/Log.h"
 #include "menus/DeepLinkManager.h"
 #include "menus/Help.h"
@@ -8,6 +9,7 @@
 #include "menus/MenuManager.h"
 #include "platform/sdl/Desktop.h"
 #include "profile/ProfileManager.h"
+#include "ui/SceneLoader.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -25,8 +27,11 @@ int OnEvent(void*, SDL_Event* e) {
 
 } // namespace
 
-void MenuScenes::Register(SceneRegistry& registry, std::function<void()> quit) {
+void MenuScenes::Register(SceneRegistry& registry, std::function<void()> quit,
+                          const std::filesystem::path& assets) {
     static DeepLinkManager links; // lives for the whole run
+    SceneLoader::SetAssetRoot(assets.string());
+    I18n::assetsDir = assets;
     registry.Register("Menu", [] { return MenuManager::Make(); });
     registry.Register("Lobby", [] { return Lobby::Make(); });
     registry.Register("Help", [] { return Help::Make(); });
