@@ -268,6 +268,13 @@ void MenuManager::GameMode(int /*kind*/) {
     ChangeWindow(3);
 }
 
+void MenuManager::ButtonGroup(Node& button) {
+    if (Node* parent = button.Parent())
+        for (const auto& sibling : parent->Children())
+            if (sibling->button) sibling->button->interactable = true;
+    if (button.button) button.button->interactable = false;
+}
+
 void MenuManager::ShowNbMessage(int n) {
     Log::w("ShowNbMessage nb=" + std::to_string(n), 1);
     if (!GO_NbMessages) return;

@@ -69,6 +69,8 @@ public:
     void GoToHelp(int c);
     void ChangeWindow(int i);
     void GameMode(int kind);
+    // A tab group: every button beside this one becomes usable, this one not.
+    static void ButtonGroup(Node& button);
     void ShowNbMessage(int n);
     static void OpenUrl(const std::string& url);
     void OpenPolicyLink();

@@ -1,5 +1,6 @@
 #include "menus/MenuManager.h"
 
+#include "menus/Lobby.h"
 #include "profile/MenuText.h"
 #include "protocol/Consts.h"
 #include "table/DataManager2.h"
@@ -154,6 +155,16 @@ TEST_F(MenuManagerTest, CommunityScreensNeedAConnectionAndThePolicyOpensTheSite)
     EXPECT_FALSE(Network::isConnected());
 }
 
+TEST(MenuButtonGroupTest, OnlyThePressedTabIsUnusable) {
+    Node bar("Tabs");
+    for (const char* name : {"A", "B", "C"}) bar.CreateChild(name)->button = std::make_unique<Button>();
+    MenuManager::ButtonGroup(*bar.Child("B"));
+    MenuManager::ButtonGroup(*bar.Child("C"));
+    EXPECT_TRUE(bar.Child("A")->button->interactable);
+    EXPECT_TRUE(bar.Child("B")->button->interactable);
+    EXPECT_FALSE(bar.Child("C")->button->interactable);
+}
+
 TEST(MenuTextTest, KeysWithoutTranslationShowTheirEnglishText) {
     I18n::LoadLanguage("FR");
     EXPECT_EQ(MenuText::Tr("NoSuchKeyAnywhere", "Fallback"), "Fallback");
@@ -164,6 +175,32 @@ TEST(MenuTextTest, KeysWithoutTranslationShowTheirEnglishText) {
     MenuText::TranslateTree(root);
     EXPECT_EQ(root.text->text, "Shown in English");
     I18n::LoadLanguage("");
+}
+
+} // namespace kerno
+
+namespace kerno {
+
+// From a new data folder to a single-mode table by clicks alone, each switch carried out as the app does.
+TEST_F(MenuManagerTest, NewPlayerReachesASingleTableByClicks) {
+    auto go = [this](const std::string& name) {
+        switches.push_back(name);
+        if (name == "Menu") Open(MenuManager::Make());
+        if (name == "Lobby") Open(Lobby::Make());
+    };
+    ProfileManager::loadScene = go;
+    go("Menu");
+    ClickIn("Languages", "EN");
+    Click("AcceptButton");
+    Click("PlayButton");
+    Click("Game0");
+    Frames(2);
+    ASSERT_TRUE(Shown("SinglePanel"));
+    Click("SinglePlayButton");
+    EXPECT_EQ(switches, (std::vector<std::string>{"Menu", "Menu", "Lobby", "Game"}));
+    EXPECT_TRUE(DataManager::isSingleMode);
+    EXPECT_EQ(DataManager::typeGame, 0);
+    EXPECT_EQ(ProfileManager::room_id, 0);
 }
 
 } // namespace kerno
