@@ -1,6 +1,7 @@
 #include "app/Client.h"
 
 #include "app/MenuScenes.h"
+#include "app/SingleTable.h"
 #include "app/StartupScreen.h"
 #include "base/Config.h"
 #include "base/Log.h"
@@ -39,6 +40,7 @@ Client::Client(CommandLine o) : options(std::move(o)) {
             SDL_PushEvent(&quit);
         },
         AssetFolder());
+    SingleTable::Register(registry);
 }
 
 std::filesystem::path Client::AssetFolder() {
@@ -69,6 +71,7 @@ bool Client::Prepare() {
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     if (!options.lang.empty()) Config::Set("Lang", options.lang);
+    if (!options.single.empty() && !SingleTable::Open(options.single, options.scene)) return false;
     std::string first = options.scene.empty() ? registry.NameAt(0) : options.scene;
     if (!registry.Has(first)) {
         std::fprintf(stderr, "kerno: no scene named %s (scenes: %s)\n", first.c_str(),
@@ -104,6 +107,7 @@ void Client::Step(double dt) {
 int Client::Run() {
     if (!Prepare()) return 1;
     bool windowed = !options.headless && options.screenshot.empty();
+    if (!windowed && options.autoplay) return RunAutoplay();
     return windowed ? RunWindow() : RunHeadless();
 }
 

@@ -31,6 +31,8 @@ private:
     bool Prepare();
     int RunWindow();
     int RunHeadless();
+    // --headless --single GAME --autoplay: a whole game on the simulated clock (Autoplay.cpp).
+    int RunAutoplay();
     // Advances the scene by dt and carries out a scene switch asked for meanwhile.
     void Step(double dt);
     bool Show(const std::string& name);

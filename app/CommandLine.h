@@ -16,6 +16,8 @@ struct CommandLine {
     std::string scene;         // --scene: the first scene instead of the start-up screen
     std::string renderer;      // --renderer: SDL render driver, else KERNO_RENDERER, else the stored choice
     bool printTimings = false; // --print-timings: first frame and scene changes on stdout (measurements)
+    std::string single;        // --single: open the table at once in single mode with this game
+    bool autoplay = false;     // --autoplay: headless, the local seat on robot play until game over
     std::vector<std::string> ignored; // options of later features, accepted and reported
 
     static inline const std::vector<std::string> Languages = {"AR", "DE", "EN", "ES", "FR",

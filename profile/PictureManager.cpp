@@ -49,7 +49,13 @@ void PictureManager::SetPicture(const std::string& type, const std::string& file
 }
 
 void PictureManager::ShowPicture() {
-    if (!GO_IMAGE || TypeImage.empty() || Filename.empty()) return;
+    if (!GO_IMAGE) return;
+    if (TypeImage.empty() || Filename.empty()) {
+        // No picture chosen: a silhouette rather than whoever this element showed before.
+        ShowBuiltInPerson(*GO_IMAGE);
+        isDone = true;
+        return;
+    }
     if (!GO_IMAGE->image) GO_IMAGE->image = std::make_unique<Image>();
     if (Node* face = GO_IMAGE->Child(RobotFaceName)) face->Destroy();
     std::filesystem::path path = PicturePath(TypeImage, Filename);
@@ -107,6 +113,19 @@ void PictureManager::ListServerAsked_Send() {
         interval = 0;
         return;
     }
+}
+
+void PictureManager::ShowBuiltInPerson(Node& image) {
+    if (!image.image) image.image = std::make_unique<Image>();
+    if (Node* face = image.Child(RobotFaceName)) face->Destroy();
+    image.image->sprite.clear();
+    image.color = {0.2f, 0.3f, 0.42f, 1};
+    Node* face = image.CreateChild(RobotFaceName);
+    face->size = image.size;
+    const float u = std::min(image.size.x, image.size.y) / 100;
+    const Color skin{0.93f, 0.8f, 0.62f, 1};
+    Shape(*face, "Body", {0, -34 * u}, {64 * u, 40 * u}, {0.98f, 0.82f, 0.35f, 1}, 20 * u);
+    Shape(*face, "Head", {0, 10 * u}, {40 * u, 44 * u}, skin, 20 * u);
 }
 
 void PictureManager::ShowBuiltInRobot(Node& image, const std::string& filename) {

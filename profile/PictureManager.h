@@ -40,6 +40,8 @@ public:
 
     // The built-in robot face drawn under the element, its colours chosen by the picture's name.
     static void ShowBuiltInRobot(Node& image, const std::string& filename);
+    // A plain silhouette for a player who has no picture yet.
+    static void ShowBuiltInPerson(Node& image);
 };
 
 } // namespace kerno

@@ -24,9 +24,9 @@ namespace {
 
 bool IsProfileCode(const std::string& code) {
     return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
-           code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION || code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN ||
-           code == Consts::EV_CHAT_GET_NB || code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER ||
-           ProfileManager::IsAccountCode(code);
+           code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
+           code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
+           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || ProfileManager::IsAccountCode(code);
 }
 
 void SetText(Node* n, const std::string& s) {
@@ -140,7 +140,8 @@ void ProfileManager::LoadProfile() {
     std::string stored = Config::GetString("Profile");
     if (stored.empty()) return;
     player.profile = Json::JsonToPlayerData(Network::XorDecrypt(stored));
-    playerStats = GameStats::StringToGameStats(Config::GetString("GameStats")).value_or(std::vector<GameStats>{});
+    playerStats =
+        GameStats::StringToGameStats(Config::GetString("GameStats")).value_or(std::vector<GameStats>{});
     isProfileReady = true;
 }
 
@@ -150,7 +151,8 @@ void ProfileManager::WriteProfile() {
     isProfileReady = !player.profile.NickName.empty() && player.profile.Id > 0;
 }
 
-void ProfileManager::ShowModalMessage(std::string_view key1, std::string_view key2, Color colour, double delay) {
+void ProfileManager::ShowModalMessage(std::string_view key1, std::string_view key2, Color colour,
+                                      double delay) {
     if (GO_ModalMessage && GO_ModalMessage->IsDestroyed()) GO_ModalMessage = nullptr;
     if (!GO_ModalMessage) {
         if (!canvas) {
@@ -186,8 +188,9 @@ void ProfileManager::ShowNetworkColor() {
     if (isDisconectedByServer)
         c = {1, 0, 0, 1};
     else if (Network::isConnected())
-        c = Network::ConnectionStatus.load() == Network::NetworkStatus::GameToUpdate ? Color{1, 235 / 255.f, 4 / 255.f, 1}
-                                                                                    : Color{0, 1, 0, 1};
+        c = Network::ConnectionStatus.load() == Network::NetworkStatus::GameToUpdate
+                ? Color{1, 235 / 255.f, 4 / 255.f, 1}
+                : Color{0, 1, 0, 1};
     GO_NetworkStatus->color = c;
 }
 
@@ -232,7 +235,8 @@ GameStats ProfileManager::GetGameStats() {
 int ProfileManager::AddGameStats(bool isATStartGame, int position, bool ParternerWinner) {
     const int game = DataManager::typeGame;
     GameStats entry;
-    auto it = std::find_if(playerStats.begin(), playerStats.end(), [&](const GameStats& s) { return s.GameCode == game; });
+    auto it = std::find_if(playerStats.begin(), playerStats.end(),
+                           [&](const GameStats& s) { return s.GameCode == game; });
     if (it != playerStats.end()) {
         entry = *it;
         playerStats.erase(it);
@@ -322,10 +326,14 @@ void ProfileManager::ResetListPlayedWith() {
 
 Color ProfileManager::GetPlayerColor(int id) {
     switch (id) {
-    case -3: return {0, 0, 0, 1};
-    case -2: return {0, 0, 1, 1};
-    case -1: return {0, 1, 0, 1};
-    default: return {1, 1, 1, 1};
+    case -3:
+        return {0, 0, 0, 1};
+    case -2:
+        return {0, 0, 1, 1};
+    case -1:
+        return {0, 1, 0, 1};
+    default:
+        return {1, 1, 1, 1};
     }
 }
 
@@ -338,16 +346,20 @@ Node* ProfileManager::FindObjectRecursively(const Node* parent, std::string_view
 Node* ProfileManager::FindObjectInChildren(const Node* parent, std::string_view path) {
     Node* found = parent ? parent->find_or_null(path) : nullptr;
     if (!found)
-        Log::w("FindObjectInChildren not found: " + std::string(path) + " in " + (parent ? parent->name : "none"), 3);
+        Log::w("FindObjectInChildren not found: " + std::string(path) + " in " +
+                   (parent ? parent->name : "none"),
+               3);
     return found;
 }
 
-Sequence ProfileManager::RoomSetAvatar(Node* parent, int /*roomId*/, int NoAvatar, int PlayerId, std::string NickName,
-                                       int typeGame, int Score, std::string TypeImage, float PlayerLevel,
-                                       std::string FileImage, std::string CountryCode, std::string TypeTimer) {
+Sequence ProfileManager::RoomSetAvatar(Node* parent, int /*roomId*/, int NoAvatar, int PlayerId,
+                                       std::string NickName, int typeGame, int Score, std::string TypeImage,
+                                       float PlayerLevel, std::string FileImage, std::string CountryCode,
+                                       std::string TypeTimer) {
     NodeRef owner = parent ? parent->Ref() : NodeRef();
     // A single-mode table needs no account: its seats show at once.
-    while (!isProfileReady && !(DataManager::isSingleMode && CurrentSceneName() == "Game")) co_await wait(0.2);
+    while (!isProfileReady && !(DataManager::isSingleMode && CurrentSceneName() == "Game"))
+        co_await wait(0.2);
     Node* p = owner.get();
     if (!p) co_return;
     Node* c = p->find_or_null("AvatarCircle" + std::to_string(NoAvatar));
@@ -391,7 +403,8 @@ Sequence ProfileManager::RoomSetAvatar(Node* parent, int /*roomId*/, int NoAvata
     Node* timer = c->find_or_null("Timer");
     Node* bar = c->find_or_null("ScoreBare");
     if (TypeTimer == "T") {
-        SetActive(timer, true);
+        // At the table the turn logic shows a seat's timer when its turn comes.
+        if (CurrentSceneName() != "Game") SetActive(timer, true);
         SetActive(bar, false);
     } else {
         SetActive(timer, false);

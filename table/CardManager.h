@@ -69,7 +69,10 @@ public:
     static double Duration(double seconds);
 
 private:
+    int moveTween = 0; // the running move, replaced by the next one
+
     void UpdateSelectedHeight();
+    void StartMove(Vec3 to, double seconds, Ease easing, bool onlyY);
 };
 
 } // namespace kerno

@@ -41,6 +41,8 @@ public:
 
 private:
     void Fill();
+    bool TemplateReady() const;
+    void LoadTemplate();
 };
 
 } // namespace kerno

@@ -6,6 +6,7 @@
 #include "ui/Sequence.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     bool is_Player4Active = true;
     bool isGameOver = false;
     std::string LogText;
+    // Told of every room and player message after it was handled (the headless demo prints the play).
+    std::function<void(const MessageStruct&)> onEvent;
 
     // ---- scene references ----
     Node* GO_StartGamePanel = nullptr;
@@ -143,7 +146,8 @@ public:
     int BidOf(int seatIndex) override { return bidPlayer[seatIndex & 3]; }
     void ShowPanel(Node* panel, bool show) override;
     void SetTimer(Node* timer, double seconds) override;
-    void FlottingText(const std::string& text, int color, Vec3 from, Vec3 to, int fontSize, int delay) override;
+    void FlottingText(const std::string& text, int color, Vec3 from, Vec3 to, int fontSize,
+                      int delay) override;
     void FlottingGO(const Node* templ, const Node* particles, int particleSound, Vec3 from, Vec3 to,
                     int delay) override;
 
@@ -160,8 +164,10 @@ public:
 
 private:
     void FindSceneElements();
+    void AddTimers(Node& n);
+    void MakeEffect(Node* effect, bool win);
+    void BindButtons();
     void PlaySound(int n) const;
-    void ShowOverlay(const std::string& key, int textColour, int fontSize, double delay, float jump);
     Sequence HideBubbleLater(int seat, double seconds);
     Sequence StartHost();
     int showListSequence = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Geometry.h"
+
 #include <array>
 #include <string>
 
@@ -64,6 +66,7 @@ private:
                  const std::array<Node*, 3>& targets);
     void SendToTargets(const std::string& code, int i1, const std::string& s1, const std::string& logHead);
     void Fly(int sender, int target, const std::string& text, double delay);
+    Vec3 TagPoint(int userId) const;
 };
 
 } // namespace kerno

@@ -30,6 +30,7 @@ public:
     Node* PlayerTag = nullptr;       // "AvatarCircleN"
     Node* PlayerTagTimer = nullptr;  // "AvatarCircleN/Timer"
     Node* PlayerNbCard = nullptr;    // "NbCard"
+    Node* GO_Background = nullptr;   // "Background": the highlight behind the cards
     bool zoomActiveted = false;
     int originalWidth = 600, originalHeight = 200;
     float width = 0, offset = 0;
@@ -37,10 +38,9 @@ public:
     int NbCardbyHand = 13, rank = 1, score = 0;
     bool isWinner = false;
 
-    // Seat number from the element's name; registers the seat.
+    // Seat number from the element's name, the tag's elements, the card area's width; registers the seat.
     void Bind();
     ~PlayerHand() override;
-    void Start() override;
 
     void SetPlayerTag(int seat, const std::string& nickname, int id, const std::string& avatarName);
     void reset();

@@ -2,6 +2,7 @@
 
 #include "ui/Geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace kerno {
@@ -46,6 +47,12 @@ public:
 
     // Plays sound effect n through the scene's sound manager (its length in seconds, 0 without one).
     static float Sound(int n);
+    // The table's own random draws (card tilts, staggered arrivals, colours): min <= n < max. Kept
+    // apart from the rules engine's generator so that the look of the table never changes the game.
+    static int Random(int min, int max);
+    static void SeedRandom(unsigned seed);
+    // Makes the element a button calling `f` when clicked (nothing for a missing element).
+    static void OnClick(Node* n, std::function<void()> f);
 };
 
 } // namespace kerno

@@ -5,13 +5,16 @@
 #include "ui/Sequence.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kerno {
 
 class CardManager;
 class Node;
 class PlayerHand;
+class Ref;
 class Scene;
 class TableHost;
 
@@ -54,8 +57,13 @@ public:
     TablePlay(const TablePlay&) = delete;
     TablePlay& operator=(const TablePlay&) = delete;
 
-    // Finds the table's elements under the scene's root and binds the seats, the deck press and the
-    // gift confirm button. The deck and the bid panel are made by the caller before.
+    // The image catalogue of the table (made by Bind).
+    std::unique_ptr<Ref> ref;
+
+    // Finds the table's elements under the scene's root, makes the image catalogue (for
+    // DataManager::typeGame), and binds the seats, the deck press and the gift confirm button
+    // "LeekhaOK". The deck (Deck::Instance) and the bid panel (Bid::Instance) are made and bound by the
+    // caller; the first deck is then made by Deck::Instance->CreateDeck().
     void Bind(Scene& s);
 
     // Seats (controller level).
@@ -100,8 +108,16 @@ public:
     void RotationAnimation(int mode);
     void CardFromTableToDeck(const std::string& code);
 
+    // The codes of a card list ("2C:10P:" → 2C, 10P).
+    static std::vector<std::string> SplitCodes(const std::string& list);
+    // The seat showing this user id; seat 4 when none does.
+    PlayerHand* SeatForUser(int userId) const;
+
 private:
+    int roomSeatOffset = 0; // table seat − room seat, learnt from the last trick end
+
     void Start(Sequence s);
+    static void SetSprite(Node* n, const std::string& sprite);
     void Send(const std::string& code, int sender, int target, int i1, const std::string& s1);
     void DealFast(const MessageStruct& m);
     Sequence DealSlow(MessageStruct m);

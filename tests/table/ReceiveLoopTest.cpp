@@ -1,0 +1,155 @@
+// The table's receive loop: catch-up of bursts, the end of a drain after dealing, message numbers and
+// resend requests.
+#include "protocol/Consts.h"
+#include "tests/table/GameTableFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace kerno {
+namespace {
+
+using ::testing::ElementsAre;
+
+class ReceiveLoop : public GameTableFixture {
+protected:
+    std::vector<std::string> handled; // "code:isLastEvent" in the order handled
+
+    void OpenTable(int game) {
+        OpenOnline(game);
+        table->onEvent = [this](const MessageStruct& m) {
+            handled.push_back(m.CodeMsg + (DataManager::isLastEvent ? ":last" : ":burst"));
+        };
+    }
+
+    static MessageStruct Deal(int game) {
+        MessageStruct m;
+        const int n = game == 6 ? 7 : 13;
+        std::string* hands[4] = {&m.s1, &m.s2, &m.s3, &m.s4};
+        int ids[4] = {-1, -2, -3, LocalId};
+        for (int seat = 0; seat < 4; ++seat)
+            for (int k = 0; k < n; ++k)
+                *hands[seat] +=
+                    (game == 6 ? CardGameRules52::cardCodUno : CardGameRules52::cardCod)[seat * 13 + k] + ":";
+        m.i1 = ids[0];
+        m.i2 = ids[1];
+        m.i3 = ids[2];
+        m.i4 = ids[3];
+        return m;
+    }
+
+    static MessageStruct YourTurn(int target) {
+        MessageStruct m;
+        m.PlayerTarget = target;
+        m.i3 = 7;
+        m.i4 = target;
+        m.trickNo = 1;
+        return m;
+    }
+
+    std::vector<int> ResendRequests() const {
+        std::vector<int> from;
+        for (const MessageStruct& m : server->sent)
+            if (m.CodeMsg == Consts::EV_ASK_RESEND_MSG) from.push_back(m.i1);
+        return from;
+    }
+};
+
+TEST_F(ReceiveLoop, BurstJumpsToTheEndAndDealingEndsTheDrain) {
+    OpenTable(1);
+    Queue(1, "R", Consts::EV_HAND_BEGIN);
+    Queue(2, "R", Consts::EV_CARD_DISTRIBUTION, Deal(1));
+    Queue(3, "P", Consts::EV_PLAYER_YOUR_TIME_TO_PLAY, YourTurn(LocalId));
+    table->DoReceivedMessage();
+    // Neither was the last message: the deal was fast, and the drain stopped after it.
+    EXPECT_THAT(handled, ElementsAre("HB:burst", "CD:burst"));
+    EXPECT_EQ(Seat4().hand.size(), 13u);
+    EXPECT_EQ(Network::ReceivedMessageCount(), 1u);
+    EXPECT_FALSE(table->play->isPlayCardAllowed);
+
+    table->DoReceivedMessage(); // the prompt, now the last message, is shown
+    EXPECT_EQ(handled.back(), "PYT:last");
+    EXPECT_TRUE(table->play->isPlayCardAllowed);
+    EXPECT_EQ(table->play->ActivePlayerHand, &Seat4());
+}
+
+TEST_F(ReceiveLoop, LastMessageAnimates) {
+    OpenTable(1);
+    Queue(1, "R", Consts::EV_HAND_BEGIN);
+    table->DoReceivedMessage();
+    Queue(2, "R", Consts::EV_CARD_DISTRIBUTION, Deal(1));
+    table->DoReceivedMessage();
+    EXPECT_EQ(handled.back(), "CD:last");
+    EXPECT_TRUE(Seat4().hand.empty()); // the slow deal hands out its cards over the next frames
+    Step(int(5 / Frame));
+    EXPECT_EQ(Seat4().hand.size(), 13u);
+}
+
+TEST_F(ReceiveLoop, TurnPromptsOnlyWhenLast) {
+    OpenTable(1);
+    Queue(1, "R", Consts::EV_HAND_BEGIN);
+    Queue(2, "R", Consts::EV_CARD_DISTRIBUTION, Deal(1));
+    table->DoReceivedMessage();
+    MessageStruct bidTurn = YourTurn(LocalId);
+    bidTurn.s1 = "-1:0:0:0:0";
+    bidTurn.i1 = 7;
+    bidTurn.i2 = 7;
+    bidTurn.s2 = "C";
+    bidTurn.playerOrder = 1;
+    Queue(3, "P", Consts::EV_BID_YOUR_TIME_TO, bidTurn);
+    Queue(4, "P", Consts::EV_PLAYER_YOUR_TIME_TO_PLAY, YourTurn(-1));
+    table->DoReceivedMessage();
+    EXPECT_FALSE(Bid::isVisible);                       // the bid turn was not the last
+    EXPECT_NE(table->play->ActivePlayerHand, &Seat4()); // the prompt for seat 1 was
+    Queue(5, "P", Consts::EV_BID_YOUR_TIME_TO, bidTurn);
+    table->DoReceivedMessage();
+    EXPECT_TRUE(Bid::isVisible);
+}
+
+struct NumberCase {
+    const char* name;
+    int lastBefore;
+    std::vector<std::pair<int, std::string>> queue; // message number, code
+    bool single;
+    int handledCount;
+    std::vector<int> resendFrom;
+    int lastAfter;
+};
+
+class MessageNumbers : public ReceiveLoop, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(MessageNumbers, GapAsksForResend) {
+    const NumberCase& c = GetParam();
+    OpenTable(1);
+    DataManager::isSingleMode = c.single;
+    table->lastReceivedMsg = c.lastBefore;
+    for (auto& [no, code] : c.queue) Queue(no, "P", code);
+    table->DoReceivedMessage();
+    EXPECT_EQ(int(handled.size()), c.handledCount);
+    EXPECT_EQ(ResendRequests(), c.resendFrom);
+    EXPECT_EQ(table->lastReceivedMsg, c.lastAfter);
+    if (!c.resendFrom.empty()) EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
+}
+
+const std::string BPC = Consts::EV_BID_PLAYER_CHOOSE_BID;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageNumbers,
+    ::testing::Values(NumberCase{"InOrder", 5, {{6, BPC}, {7, BPC}}, false, 2, {}, 7},
+                      NumberCase{"Gap", 5, {{6, BPC}, {8, BPC}, {9, BPC}}, false, 1, {7}, 7},
+                      NumberCase{"HandEndIsNeverHeld", 15, {{20, Consts::EV_HAND_END}}, false, 1, {}, 20},
+                      NumberCase{"OldNumberHandledAgain", 9, {{4, BPC}}, false, 1, {}, 4},
+                      NumberCase{"SingleModeChecksNothing", 0, {{1, BPC}, {7, BPC}}, true, 2, {}, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReceiveLoop, UndecodableTextAsksForResend) {
+    OpenTable(1);
+    table->lastReceivedMsg = 3;
+    Network::AddReceivedMessage("not a message");
+    Queue(4, "P", BPC);
+    table->DoReceivedMessage();
+    EXPECT_TRUE(handled.empty());
+    EXPECT_THAT(ResendRequests(), ElementsAre(4));
+    EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
+}
+
+} // namespace
+} // namespace kerno
