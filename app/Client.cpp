@@ -1,6 +1,8 @@
 #include "app/Client.h"
 
 #include "app/MenuScenes.h"
+#include "app/PlaceholderMenu.h"
+#include "app/SceneBuilder.h"
 #include "app/SingleTable.h"
 #include "app/StartupScreen.h"
 #include "base/Config.h"
@@ -8,14 +10,20 @@
 #include "platform/Prefs.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/PictureLoader.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextureCache.h"
 #include "platform/soft/SoftCanvas.h"
 #include "protocol/DataManager.h"
+#include "ui/Image.h"
+#include "ui/SceneLoader.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace kerno {
 
@@ -27,11 +35,19 @@ long long MonotonicNs() {
         .count();
 }
 
+// Every picture the tree shows, for decoding ahead.
+void CollectPictures(const Node& n, std::vector<std::string>& names) {
+    if (n.image && !n.image->sprite.empty()) names.push_back(n.image->sprite);
+    for (const auto& child : n.Children()) CollectPictures(*child, names);
+}
+
 } // namespace
 
 Client::Client(CommandLine o) : options(std::move(o)) {
-    registry.Register("Loading",
-                      [this] { return StartupScreen::Make([this] { registry.GoTo(registry.NameAt(1)); }); });
+    registry.Register("Loading", [this] {
+        return StartupScreen::Make(SceneBuilder(AssetFolder() / "images"),
+                                   [this] { registry.GoTo(registry.NameAt(1)); });
+    });
     MenuScenes::Register(
         registry,
         [] {
@@ -41,6 +57,24 @@ Client::Client(CommandLine o) : options(std::move(o)) {
         },
         AssetFolder());
     SingleTable::Register(registry);
+    // Scenes written as data (assets/scenes/NAME.json) open by name too; the placeholder "Menu" only
+    // stands in while there is no menu scene file.
+    SceneLoader::SetAssetRoot(AssetFolder().string());
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetFolder() / "scenes", ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path().stem().string());
+    std::sort(files.begin(), files.end());
+    if (std::find(files.begin(), files.end(), "Menu") == files.end())
+        registry.Register("Menu",
+                          [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
+    for (const std::string& name : files)
+        if (!registry.Has(name))
+            registry.Register(name, [name] {
+                auto scene = std::make_unique<Scene>(name);
+                SceneLoader::LoadScene(*scene, name);
+                return scene;
+            });
 }
 
 std::filesystem::path Client::AssetFolder() {
@@ -67,7 +101,11 @@ void Client::Mark(const std::string& what) const {
 
 bool Client::Prepare() {
     MenuScenes::TakeArguments(options.ignored);
-    for (const std::string& extra : options.ignored) Log::w("Option not available yet, ignored: " + extra, 5);
+    if (!options.ignored.empty()) {
+        std::string extras;
+        for (const std::string& extra : options.ignored) extras += " " + extra;
+        Log::w("Options not available yet, ignored:" + extras, 5);
+    }
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     if (!options.lang.empty()) Config::Set("Lang", options.lang);
@@ -78,7 +116,6 @@ bool Client::Prepare() {
                      registry.Names().c_str());
         return false;
     }
-    if (!fonts.Open()) return false;
     return Show(first);
 }
 
@@ -106,6 +143,8 @@ void Client::Step(double dt) {
 
 int Client::Run() {
     if (!Prepare()) return 1;
+    // fontconfig reads its configuration while the display starts; a missing font only hides texts.
+    fontsReady = std::async(std::launch::async, [this] { return fonts.Open(); });
     bool windowed = !options.headless && options.screenshot.empty();
     if (!windowed && options.autoplay) return RunAutoplay();
     return windowed ? RunWindow() : RunHeadless();
@@ -114,6 +153,7 @@ int Client::Run() {
 int Client::RunHeadless() {
     SoftCanvas canvas(int(SdlRenderer::DesignWidth), int(SdlRenderer::DesignHeight), fonts,
                       AssetFolder() / "images");
+    fontsReady.wait();
     if (!canvas.IsValid()) return 1;
     Use(&canvas.Draw());
     // Whole frames of simulated time, the last one shortened so the clock ends exactly at --after.
@@ -133,7 +173,13 @@ int Client::RunHeadless() {
 
 int Client::RunWindow() {
     SdlWindow window;
-    if (!window.Open("Kerno", ChosenRenderer(), fonts, AssetFolder() / "images")) return 1;
+    std::vector<std::string> pictures;
+    CollectPictures(scene->Root(), pictures);
+    PictureLoader decoding(AssetFolder() / "images", std::move(pictures));
+    bool opened = window.Open("Kerno", ChosenRenderer(), fonts, AssetFolder() / "images");
+    fontsReady.wait();
+    if (!opened) return 1;
+    decoding.HandTo(window.Draw());
     Use(&window.Draw());
     Desktop::InstallClipboard();
     MenuScenes::WatchDroppedFiles();
@@ -150,7 +196,9 @@ int Client::RunWindow() {
         window.Draw().EndFrame();
         if (first) {
             Mark("first-frame");
-            audio.Open(); // after the first frame, so the window shows without waiting for the sound device
+            // After the first frame, so that the window shows without waiting for these.
+            audio.Open();
+            window.SetIcon(TextureCache::Find(AssetFolder() / "images", "ui/Icon"));
         }
         double spent = (SDL_GetPerformanceCounter() - now) / tick;
         if (spent < FrameTime) SDL_Delay(Uint32((FrameTime - spent) * 1000));

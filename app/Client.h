@@ -5,6 +5,7 @@
 #include "platform/sdl/FontLibrary.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 
 namespace kerno {
@@ -42,6 +43,7 @@ private:
     CommandLine options;
     SceneRegistry registry;
     FontLibrary fonts;
+    std::future<bool> fontsReady;
     std::unique_ptr<Scene> scene;
     SdlRenderer* output = nullptr; // where the scenes are drawn and their text measured
 };

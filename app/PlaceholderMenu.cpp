@@ -6,10 +6,10 @@
 
 namespace kerno {
 
-std::unique_ptr<Scene> PlaceholderMenu::Make() {
+std::unique_ptr<Scene> PlaceholderMenu::Make(const SceneBuilder& art) {
     auto scene = std::make_unique<Scene>("Menu");
     Node& root = scene->Root();
-    SceneBuilder::Background(root);
+    art.Background(root);
     SceneBuilder::Label(root, "Title", {0, 360}, {1200, 150}, "KERNO", 130, SceneBuilder::Gold, true);
     SceneBuilder::Label(root, "Subtitle", {0, 270}, {1400, 60}, "Choose a game", 44, SceneBuilder::Pale);
 

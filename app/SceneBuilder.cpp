@@ -1,5 +1,7 @@
 #include "app/SceneBuilder.h"
 
+#include "platform/Prefs.h"
+#include "platform/sdl/TextureCache.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -49,10 +51,18 @@ Node& SceneBuilder::Card(Node& parent, const std::string& name, Vec2 at, float a
     return card;
 }
 
-void SceneBuilder::Background(Node& root) {
+bool SceneBuilder::Has(const std::string& picture) const {
+    return !TextureCache::Find(imageRoot, picture).empty();
+}
+
+void SceneBuilder::Background(Node& root) const {
     root.image = std::make_unique<Image>();
+    std::string picture = "backgrounds/Background" + std::to_string(Prefs::GetInt("Background-Id", 1));
+    if (Has(picture)) {
+        root.image->sprite = picture;
+        return;
+    }
     root.color = {0.03f, 0.22f, 0.14f, 1};
-    // Concentric rounded bands, lighter towards the centre, give the felt a soft light.
     for (int i = 0; i < 6; ++i) {
         float k = float(i) / 5;
         Color band{Felt.r + 0.02f * k, Felt.g + 0.06f * k - 0.06f, Felt.b + 0.03f * k - 0.03f, 1};

@@ -29,13 +29,8 @@ private:
     double elapsed = 0;
 };
 
-} // namespace
-
-std::unique_ptr<Scene> StartupScreen::Make(std::function<void()> openNext) {
-    auto scene = std::make_unique<Scene>("Loading");
-    Node& root = scene->Root();
-    SceneBuilder::Background(root);
-
+// The name over a fan of four cards, drawn from shapes.
+void DrawnLogo(Node& root) {
     Node& fan = *root.CreateChild("Cards");
     fan.position = {0, 170, 0};
     fan.size = {900, 320};
@@ -51,6 +46,18 @@ std::unique_ptr<Scene> StartupScreen::Make(std::function<void()> openNext) {
     }
 
     SceneBuilder::Label(root, "Title", {0, -130}, {1200, 190}, "KERNO", 170, SceneBuilder::Gold, true);
+}
+
+} // namespace
+
+std::unique_ptr<Scene> StartupScreen::Make(const SceneBuilder& art, std::function<void()> openNext) {
+    auto scene = std::make_unique<Scene>("Loading");
+    Node& root = scene->Root();
+    art.Background(root);
+    if (art.Has("ui/Logo"))
+        SceneBuilder::Panel(root, "Logo", {0, 90}, {1000, 500}, {1, 1, 1, 1}, 0, "ui/Logo");
+    else
+        DrawnLogo(root);
     SceneBuilder::Label(root, "Games", {0, -235}, {1400, 60}, "400  ·  Tarneeb  ·  Leekha  ·  UNO", 42,
                         SceneBuilder::Pale);
     SceneBuilder::Panel(root, "BarTrack", {0, -380}, {720, 26}, {0, 0, 0, 0.35f}, 13);

@@ -7,13 +7,15 @@
 
 namespace kerno {
 
-// The start-up screen: the name, a fan of cards and a loading bar; after 2 s it asks for the first
-// real scene.
+class SceneBuilder;
+
+// The start-up screen: the name over a fan of cards (the logo picture when installed), a loading bar; after 2
+// s it asks for the first real scene.
 class StartupScreen {
 public:
     static constexpr double Wait = 2;
 
-    static std::unique_ptr<Scene> Make(std::function<void()> openNext);
+    static std::unique_ptr<Scene> Make(const SceneBuilder& art, std::function<void()> openNext);
 };
 
 } // namespace kerno

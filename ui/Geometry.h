@@ -18,7 +18,6 @@ struct Vec3 {
 // Axis-aligned rectangle: left, top, width, height.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
-    bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
     bool operator==(const Rect&) const = default;
 };
 

@@ -22,7 +22,9 @@ std::string InputField::SelectedText() const {
 
 void InputField::Insert(std::string_view utf8) {
     std::string add(utf8);
-    if (!multiLine) std::erase_if(add, [](char c) { return c == '\n' || c == '\r'; });
+    // Control characters never enter the text; line breaks only a multi-line one.
+    std::erase_if(
+        add, [this](char c) { return static_cast<unsigned char>(c) < 0x20 && !(multiLine && c == '\n'); });
     int from = std::min(caret, anchor), to = std::max(caret, anchor);
     if (characterLimit > 0) {
         int room = characterLimit - (Count(text) - (to - from));

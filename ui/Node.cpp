@@ -8,6 +8,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
 #include <algorithm>
 
@@ -15,37 +16,11 @@ namespace kerno {
 
 namespace {
 
-int walkDepth = 0;
-std::vector<std::function<void()>> pending;
-
 template <class T> std::unique_ptr<T> CopyPart(const std::unique_ptr<T>& p) {
     return p ? std::make_unique<T>(*p) : nullptr;
 }
 
 } // namespace
-
-TreeWalk::TreeWalk() {
-    ++walkDepth;
-}
-
-TreeWalk::~TreeWalk() {
-    if (--walkDepth > 0) return;
-    // Changes queued by these changes run at once: the walk is over.
-    auto changes = std::move(pending);
-    pending.clear();
-    for (auto& change : changes) change();
-}
-
-bool TreeWalk::Walking() {
-    return walkDepth > 0;
-}
-
-void TreeWalk::Defer(std::function<void()> change) {
-    if (walkDepth > 0)
-        pending.push_back(std::move(change));
-    else
-        change();
-}
 
 Node::Node(std::string n) : name(std::move(n)), life(std::make_shared<Node*>(this)) {}
 
@@ -60,14 +35,25 @@ void Node::Insert(std::unique_ptr<Node> child, int index) {
     children.insert(children.begin() + index, std::move(child));
 }
 
+std::unique_ptr<Node> Node::Take(Node* child) {
+    auto it = std::find_if(children.begin(), children.end(), [child](auto& c) { return c.get() == child; });
+    if (it != children.end()) {
+        std::unique_ptr<Node> owned = std::move(*it);
+        children.erase(it);
+        return owned;
+    }
+    auto in =
+        std::find_if(incoming.begin(), incoming.end(), [child](auto& c) { return c.first.get() == child; });
+    if (in == incoming.end()) return nullptr;
+    std::unique_ptr<Node> owned = std::move(in->first);
+    incoming.erase(in);
+    return owned;
+}
+
 std::unique_ptr<Node> Node::Detach() {
     if (!parent) return nullptr;
-    auto& siblings = parent->children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
-    if (it == siblings.end()) return nullptr;
-    std::unique_ptr<Node> self = std::move(*it);
-    siblings.erase(it);
-    parent = nullptr;
+    std::unique_ptr<Node> self = parent->Take(this);
+    if (self) parent = nullptr;
     return self;
 }
 
@@ -79,9 +65,15 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
         Insert(std::move(child), index);
         return raw;
     }
-    auto holder = std::make_shared<std::unique_ptr<Node>>(std::move(child));
-    TreeWalk::Defer([target = Ref(), holder, index] {
-        if (Node* p = target.get(); p && !p->destroyed) p->Insert(std::move(*holder), index);
+    // Waits beside the children (lookups see it) until the walk is over.
+    incoming.push_back({std::move(child), index});
+    TreeWalk::Defer([target = Ref()] {
+        Node* p = target.get();
+        if (!p) return;
+        auto arrived = std::move(p->incoming);
+        p->incoming.clear();
+        for (auto& [c, at] : arrived)
+            if (!p->destroyed) p->Insert(std::move(c), at);
     });
     return raw;
 }
@@ -102,6 +94,7 @@ void Node::Destroy() {
 }
 
 void Node::SetParent(Node* newParent, bool keepWorld, int index) {
+    if (destroyed) return;
     if (!newParent || newParent == parent) {
         if (newParent && index >= 0) SetSiblingIndex(index);
         return;
@@ -111,19 +104,24 @@ void Node::SetParent(Node* newParent, bool keepWorld, int index) {
             Log::w("SetParent: " + GetObjectPath() + " cannot go under its own child", 5);
             return;
         }
-    TreeWalk::Defer([self = Ref(), target = newParent->Ref(), keepWorld, index] {
+    Vec3 world = WorldPosition();
+    float worldRotation = WorldRotation();
+    // The frame changes at once, so tweens and positions set now are in the new parent's frame; during
+    // a walk only the move between the children lists waits.
+    Node* old = parent;
+    parent = newParent;
+    if (keepWorld) {
+        SetWorldPosition(world);
+        rotation = worldRotation - newParent->WorldRotation();
+    }
+    if (!old) return;
+    TreeWalk::Defer([self = Ref(), from = old->Ref(), to = newParent->Ref(), index] {
         Node* n = self.get();
-        Node* p = target.get();
-        if (!n || !p || n->destroyed) return;
-        Vec3 world = n->WorldPosition();
-        float worldRotation = n->WorldRotation();
-        std::unique_ptr<Node> owned = n->Detach();
-        if (!owned) return;
-        p->Insert(std::move(owned), index);
-        if (keepWorld) {
-            n->SetWorldPosition(world);
-            n->rotation = worldRotation - p->WorldRotation();
-        }
+        Node* o = from.get();
+        if (!n || !o) return;
+        std::unique_ptr<Node> owned = o->Take(n);
+        if (Node* p = to.get(); owned && p && !p->destroyed) p->Insert(std::move(owned), index);
+        // A node whose new parent went meanwhile goes with it.
     });
 }
 
@@ -146,7 +144,9 @@ void Node::SetSiblingIndex(int index) {
 
 Node* Node::Child(std::string_view childName) const {
     for (auto& c : children)
-        if (c->name == childName) return c.get();
+        if (c->name == childName && !c->destroyed) return c.get();
+    for (auto& [c, at] : incoming)
+        if (c->name == childName && !c->destroyed) return c.get();
     return nullptr;
 }
 
@@ -181,8 +181,11 @@ Node* Node::FindObjectInChildren(std::string_view path) const {
 }
 
 Node* Node::FindRecursiveOrNull(std::string_view childName) const {
+    if (destroyed) return nullptr;
     if (name == childName) return const_cast<Node*>(this);
     for (auto& c : children)
+        if (Node* f = c->FindRecursiveOrNull(childName)) return f;
+    for (auto& [c, at] : incoming)
         if (Node* f = c->FindRecursiveOrNull(childName)) return f;
     return nullptr;
 }
@@ -195,8 +198,9 @@ Node* Node::FindObjectRecursively(std::string_view childName) const {
 
 std::string Node::GetObjectPath() const {
     std::string path;
-    for (const Node* n = this; n; n = n->parent) path = "/" + n->name + path;
-    return path;
+    // A scene's root stands for the scene itself: paths start below it.
+    for (const Node* n = this; n && !n->scene; n = n->parent) path = "/" + n->name + path;
+    return path.empty() ? "/" : path;
 }
 
 std::unique_ptr<Node> Node::Clone() const {
@@ -213,6 +217,7 @@ std::unique_ptr<Node> Node::Clone() const {
     c->opacity = opacity;
     c->blocksPointer = blocksPointer;
     c->clipChildren = clipChildren;
+    c->stretch = stretch;
     c->image = CopyPart(image);
     c->text = CopyPart(text);
     c->button = CopyPart(button);
@@ -236,7 +241,20 @@ std::unique_ptr<Node> Node::Clone() const {
         }
     for (auto& child : children)
         if (!child->destroyed) c->Insert(child->Clone(), -1);
+    for (auto& [child, at] : incoming)
+        if (!child->destroyed) c->Insert(child->Clone(), -1);
     return c;
+}
+
+void Node::FitStretched() {
+    for (auto& c : children) {
+        if (c->stretch) {
+            c->size = size;
+            c->anchor = c->pivot = {0.5f, 0.5f};
+            c->position.x = c->position.y = 0;
+        }
+        c->FitStretched();
+    }
 }
 
 bool Node::IsActiveInTree() const {

@@ -2,6 +2,9 @@
 
 #include "ui/Behaviour.h"
 #include "ui/Geometry.h"
+#include "ui/NodeRef.h"
+#include "ui/PointerEvent.h"
+#include "ui/TreeWalk.h"
 
 #include <functional>
 #include <memory>
@@ -22,29 +25,6 @@ class Text;
 class Toggle;
 class ToggleGroup;
 
-// A pointer event as a node sees it.
-struct PointerEvent {
-    Vec2 screen;        // view pixels, origin top left, y down
-    Vec2 local;         // in the node's own frame: origin at its pivot, y up
-    Vec2 delta;         // screen movement since the previous event (drags)
-    Vec2 pressScreen;   // where the press began
-    int pressCount = 1; // 2 for the second press on the same node within the double-press time
-    double time = 0;    // scene clock
-};
-
-// A reference that turns null when its node is destroyed (tweens and sequences hold these).
-class NodeRef {
-public:
-    NodeRef() = default;
-    explicit NodeRef(std::shared_ptr<Node*> p) : life(std::move(p)) {}
-    Node* get() const { return life ? *life : nullptr; }
-    Node* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-
-private:
-    std::shared_ptr<Node*> life;
-};
-
 // One element of a scene tree. Local frame: origin at the node's pivot, y up, one unit = one design
 // pixel. A node's position is its pivot's offset from its anchor point in the parent's rectangle.
 // Children are drawn in order after their parent (later siblings on top) and are hit first in reverse.
@@ -63,6 +43,7 @@ public:
     float opacity = 1;          // multiplied down the tree
     bool blocksPointer = false; // catches pointer events even without handlers (modal backgrounds)
     bool clipChildren = false;  // children drawn only inside the own rectangle (scroll views do this)
+    bool stretch = false;       // takes its parent's size and centre (follows the view's shape)
 
     // Optional parts.
     std::unique_ptr<Image> image;
@@ -85,12 +66,14 @@ public:
     Node& operator=(const Node&) = delete;
 
     // Tree. While the tree is being walked (update, input, drawing) these changes wait until the walk
-    // ends; the node returned by AddChild is usable at once.
+    // ends. A child added meanwhile is usable at once and found by the lookups, but is not yet in
+    // Children() (nor drawn or updated).
     Node* AddChild(std::unique_ptr<Node> child, int index = -1);
     Node* CreateChild(std::string childName);
     // Removes the node from its parent and frees it with its subtree (tweens bound to them die).
     void Destroy();
-    // Moves the node under another parent; with keepWorld it stays where it is on screen.
+    // Moves the node under another parent; with keepWorld it stays where it is on screen. Its frame is the
+    // new parent's at once; during a walk it stays in the old parent's list until the walk ends.
     void SetParent(Node* newParent, bool keepWorld = false, int index = -1);
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(-1); }
@@ -108,10 +91,14 @@ public:
     Node* FindObjectInChildren(std::string_view path) const;
     Node* FindRecursiveOrNull(std::string_view childName) const; // depth first, this node included
     Node* FindObjectRecursively(std::string_view childName) const;
-    std::string GetObjectPath() const; // "/" + names from the root down, joined by "/"
+    // "/" + the names from the top element down, joined by "/"; the scene's root is not named.
+    std::string GetObjectPath() const;
 
     // A deep copy (parts, handlers, behaviours that can copy themselves, children), with no parent.
     std::unique_ptr<Node> Clone() const;
+
+    // Gives the stretched nodes below this one their parents' sizes (the scene does it every frame).
+    void FitStretched();
 
     void SetActive(bool on) { active = on; }
     bool IsActiveInTree() const;
@@ -140,27 +127,16 @@ public:
 
 private:
     friend class Scene;
-    friend class TreeWalk;
     Node* parent = nullptr;
     Scene* scene = nullptr; // set on a scene's root only
     bool destroyed = false;
     std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::pair<std::unique_ptr<Node>, int>> incoming; // added during a walk, with their index
     std::shared_ptr<Node*> life;
 
     std::unique_ptr<Node> Detach();
+    std::unique_ptr<Node> Take(Node* child); // out of the children list, parent pointer untouched
     void Insert(std::unique_ptr<Node> child, int index);
-};
-
-// Marks a walk of the trees; structural changes made meanwhile are applied when the outermost walk ends.
-class TreeWalk {
-public:
-    TreeWalk();
-    ~TreeWalk();
-    TreeWalk(const TreeWalk&) = delete;
-    TreeWalk& operator=(const TreeWalk&) = delete;
-    static bool Walking();
-    // Runs now, or at the end of the current walk.
-    static void Defer(std::function<void()> change);
 };
 
 } // namespace kerno

@@ -9,8 +9,11 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kerno {
 
@@ -26,6 +29,7 @@ bool TakesPointer(const Node& n) {
 Node* HitIn(Node& n, const Affine& toScreen, Vec2 screen) {
     if (!n.active || n.IsDestroyed()) return nullptr;
     Affine m = toScreen * n.LocalToWorld();
+    if (std::abs(m.a * m.d - m.b * m.c) < 1e-9f) return nullptr; // shrunk to nothing, with its subtree
     Vec2 local = m.Inverse().Apply(screen);
     Rect r = n.LocalRect();
     bool inside = local.x >= r.x && local.x < r.x + r.w && local.y >= r.y && local.y < r.y + r.h;
@@ -50,6 +54,12 @@ void SetSliderFromPoint(Node& n, const Affine& toScreen, Vec2 screen) {
     float f = r.w > 0 ? (local.x - r.x) / r.w : 0;
     Slider& s = *n.slider;
     Slider::Set(n, s.minValue + (s.maxValue - s.minValue) * f);
+}
+
+void Fields(Node& n, std::vector<Node*>& out) {
+    if (!n.active || n.IsDestroyed()) return;
+    if (n.inputField && n.inputField->interactable) out.push_back(&n);
+    for (auto& c : n.Children()) Fields(*c, out);
 }
 
 void ShowField(Node& n) {
@@ -79,6 +89,7 @@ void Scene::End() {
 
 void Scene::SetViewSize(Vec2 size) {
     root->size = size;
+    root->FitStretched();
 }
 
 Affine Scene::WorldToScreen() const {
@@ -86,10 +97,12 @@ Affine Scene::WorldToScreen() const {
 }
 
 void Scene::Update(double dt) {
+    if (dt < 0) dt = 0;
     {
         TreeWalk walk;
         ++clockState.frame;
         clockState.now += dt;
+        root->FitStretched();
         RunBehaviours(*root, dt);
         sequences.Step();
         tweens.Step();
@@ -109,6 +122,7 @@ void Scene::RunBehaviours(Node& n, double dt) {
         b.Update(dt);
     }
     if (n.inputField) ShowField(n);
+    if (n.scrollView) ScrollView::Step(n, dt);
     for (auto& c : n.Children()) RunBehaviours(*c, dt);
 }
 
@@ -181,6 +195,11 @@ void Scene::PointerDown(Vec2 screen) {
         lastPressTime = clockState.now;
     }
     if (hit->button) hit->button->pressed = true;
+    if (Node* view = Nearest(hit, [](Node& n) { return bool(n.scrollView); })) {
+        view->scrollView->held = true; // a press stops a glide
+        view->scrollView->velocity = view->scrollView->dragged = {};
+        held = view->Ref();
+    }
     if (hit->slider && hit->slider->interactable) SetSliderFromPoint(*hit, WorldToScreen(), screen);
     if (Node* h = Nearest(hit, [](Node& n) { return bool(n.onPointerDown); })) {
         PointerEvent e = Event(*h, screen);
@@ -210,7 +229,11 @@ void Scene::PointerMove(Vec2 screen) {
         if (target->onDrag) target->onDrag(Event(*target, screen));
         if (target->slider && target->slider->interactable)
             SetSliderFromPoint(*target, WorldToScreen(), screen);
-        if (target->scrollView) ScrollView::ScrollBy(*target, delta);
+        if (target->scrollView) {
+            ScrollView::ScrollBy(*target, delta);
+            target->scrollView->dragged.x += delta.x;
+            target->scrollView->dragged.y += delta.y;
+        }
     }
     lastPointer = screen;
 }
@@ -219,6 +242,8 @@ void Scene::PointerUp(Vec2 screen) {
     TreeWalk walk;
     Node* hit = pressed.get();
     pressed = NodeRef();
+    if (Node* view = held.get()) view->scrollView->held = false;
+    held = NodeRef();
     if (!hit) return;
     if (hit->button) hit->button->pressed = false;
     if (Node* h = Nearest(hit, [](Node& n) { return bool(n.onPointerUp); }))
@@ -234,12 +259,29 @@ void Scene::PointerUp(Vec2 screen) {
     lastPointer = screen;
 }
 
+void Scene::PointerCancel() {
+    TreeWalk walk;
+    if (Node* hit = pressed.get(); hit && hit->button) hit->button->pressed = false;
+    if (Node* view = held.get()) view->scrollView->held = false;
+    pressed = held = NodeRef();
+    dragging = false;
+}
+
 void Scene::Wheel(Vec2 screen, float notches) {
     TreeWalk walk;
     Node* view = Nearest(HitTest(screen), [](Node& n) { return bool(n.scrollView); });
     if (!view) return;
     float step = notches * view->scrollView->wheelStep;
     ScrollView::ScrollBy(*view, view->scrollView->vertical ? Vec2{0, step} : Vec2{-step, 0});
+}
+
+Node* Scene::NextField(Node& from, bool backwards) const {
+    std::vector<Node*> fields;
+    Fields(*root, fields);
+    auto it = std::find(fields.begin(), fields.end(), &from);
+    if (it == fields.end()) return nullptr;
+    size_t i = static_cast<size_t>(it - fields.begin()), n = fields.size();
+    return fields[backwards ? (i + n - 1) % n : (i + 1) % n];
 }
 
 void Scene::KeyDown(Key key, bool shift) {
@@ -255,9 +297,11 @@ void Scene::KeyDown(Key key, bool shift) {
     InputField& f = *field->inputField;
     switch (key) {
     case Key::Back:
-    case Key::Tab:
         SetFocus(nullptr);
         break;
+    case Key::Tab:
+        SetFocus(NextField(*field, shift));
+        return;
     case Key::Enter:
         if (f.multiLine)
             f.Insert("\n");

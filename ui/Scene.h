@@ -25,7 +25,7 @@ class Scene {
 
 public:
     explicit Scene(std::string name);
-    ~Scene();
+    virtual ~Scene(); // screens may derive from it
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -45,6 +45,12 @@ public:
     // takes this size, so nodes anchored to its edges follow.
     void SetViewSize(Vec2 size);
     Vec2 ViewSize() const { return root->size; }
+    // The part of the view clear of notches and rounded corners, in view pixels (origin top left, y
+    // down); the whole view unless the platform sets one.
+    void SetSafeArea(Rect area) { safeArea = area; }
+    Rect SafeArea() const {
+        return safeArea.w > 0 && safeArea.h > 0 ? safeArea : Rect{0, 0, root->size.x, root->size.y};
+    }
 
     // One frame: advances the clock by dt seconds, runs behaviours, resumes the sequences that are due,
     // steps the tweens, then applies the tree changes made meanwhile. The back flag raised by the
@@ -57,6 +63,10 @@ public:
     void PointerMove(Vec2 screen);
     void PointerUp(Vec2 screen);
     void Wheel(Vec2 screen, float notches); // positive: content moves down (scrolls towards the top)
+    // The press ends without a release (the window lost the pointer): no click, no up event.
+    void PointerCancel();
+    // Keys go to the focused input field (Tab moves the focus to the next one, Back or Enter ends the
+    // editing); without a focus Back raises BackPressed and calls onBack.
     void KeyDown(Key key, bool shift = false);
     void TextInput(std::string_view utf8);
     bool BackPressed() const { return backPressed; }
@@ -73,14 +83,17 @@ public:
 
 private:
     bool backPressed = false;
-    NodeRef pressed, hovered, focus, lastPressed;
+    NodeRef pressed, hovered, focus, lastPressed, held;
     double lastPressTime = -1;
     Vec2 pressAt, lastPointer;
     bool dragging = false, clickCancelled = false;
+    Rect safeArea;
     static inline Scene* current = nullptr;
 
     void RunBehaviours(Node& n, double dt);
     void Hover(Vec2 screen);
+    // The input field after (or before) this one in tree order, wrapping around.
+    Node* NextField(Node& from, bool backwards) const;
     PointerEvent Event(Node& n, Vec2 screen) const;
 };
 

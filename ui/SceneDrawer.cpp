@@ -94,8 +94,7 @@ void DrawText(const Node& n, const Affine& m, Color color, Renderer& r) {
     const Text& t = *n.text;
     if (t.text.empty()) return;
     Rect box = n.LocalRect();
-    TextLayout layout = TextLayout::Make(
-        t, box.w, [&r](std::string_view s, float size, bool bold) { return r.MeasureText(s, size, bold); });
+    const TextLayout& layout = t.Layout(box.w, &r);
     float top = box.y + box.h; // y up: the top edge
     if (t.valign == VAlign::Middle) top -= (box.h - layout.height) / 2;
     if (t.valign == VAlign::Bottom) top -= box.h - layout.height;

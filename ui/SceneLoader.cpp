@@ -9,6 +9,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
 #include <array>
 #include <fstream>
@@ -234,6 +235,7 @@ void ReadWidgets(const std::string& key, const json& v, Node& n, const Where& w)
             if (k == "vertical") return Flag(x, s.vertical);
             if (k == "wheelStep") return Float(x, s.wheelStep);
             if (k == "content") return Word(x, s.content);
+            if (k == "inertia") return Flag(x, s.inertia);
             return false;
         });
     }
@@ -257,6 +259,7 @@ const std::map<std::string, FieldReader, std::less<>>& Fields() {
         {"opacity", [](const json& v, Node& n) { return Float(v, n.opacity); }},
         {"blocksPointer", [](const json& v, Node& n) { return Flag(v, n.blocksPointer); }},
         {"clip", [](const json& v, Node& n) { return Flag(v, n.clipChildren); }},
+        {"stretch", [](const json& v, Node& n) { return Flag(v, n.stretch); }},
     };
     return fields;
 }
@@ -324,15 +327,11 @@ json Parse(std::string_view text, std::string_view where) {
 
 void SceneLoader::SetAssetRoot(std::string root) {
     assetRoot = std::move(root);
-    templates.clear();
+    templates.clear(); // they came from the other folder
 }
 
 const std::string& SceneLoader::AssetRoot() {
     return assetRoot;
-}
-
-void SceneLoader::ClearCache() {
-    templates.clear();
 }
 
 bool SceneLoader::LoadScene(Scene& scene, std::string_view name) {
@@ -351,6 +350,7 @@ bool SceneLoader::LoadScene(Scene& scene, std::string_view name) {
     Vec2 view = root.size;
     Apply(j, root, path);
     root.size = view; // the root always covers the view
+    root.FitStretched();
     if (auto it = j.find("name"); it != j.end() && it->is_string()) root.name = it->get<std::string>();
     return true;
 }

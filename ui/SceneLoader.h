@@ -14,7 +14,8 @@ class Scene;
 // with the file and the element, and the rest loads.
 class SceneLoader {
 public:
-    // Folder holding scenes/ and prefabs/; "assets" (from the working folder) by default.
+    // Folder holding scenes/ and prefabs/; "assets" (from the working folder) by default. Setting it
+    // forgets the templates already read.
     static void SetAssetRoot(std::string root);
     static const std::string& AssetRoot();
 
@@ -26,8 +27,6 @@ public:
     static std::unique_ptr<Node> Instantiate(std::string_view prefab);
     // Builds a tree from JSON text; `where` names the source in log lines. Null when not JSON.
     static std::unique_ptr<Node> FromJson(std::string_view json, std::string_view where);
-    // Forgets the kept templates (after the files changed).
-    static void ClearCache();
 };
 
 } // namespace kerno

@@ -3,6 +3,7 @@
 #include "ui/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kerno {
 
@@ -73,6 +74,27 @@ Vec2 ScrollView::NormalizedPosition(Node& node) {
     float nx = h.atEnd != h.atStart ? (content->position.x - h.atStart) / (h.atEnd - h.atStart) : 0;
     float ny = v.atEnd != v.atStart ? (content->position.y - v.atEnd) / (v.atStart - v.atEnd) : 1;
     return {nx, ny};
+}
+
+void ScrollView::Step(Node& node, double dt) {
+    ScrollView& s = *node.scrollView;
+    if (dt <= 0) return;
+    if (s.held) {
+        s.velocity = {static_cast<float>(s.dragged.x / dt), static_cast<float>(s.dragged.y / dt)};
+        s.dragged = {};
+        return;
+    }
+    if (!s.inertia || std::hypot(s.velocity.x, s.velocity.y) < 1) {
+        s.velocity = {};
+        return;
+    }
+    Node* content = node.find_or_null(s.content);
+    if (!content) return;
+    Vec3 before = content->position;
+    ScrollBy(node, {s.velocity.x * static_cast<float>(dt), s.velocity.y * static_cast<float>(dt)});
+    // Stops at the edges; otherwise slows down.
+    float keep = std::pow(s.decelerationRate, static_cast<float>(dt));
+    s.velocity = content->position == before ? Vec2{} : Vec2{s.velocity.x * keep, s.velocity.y * keep};
 }
 
 } // namespace kerno

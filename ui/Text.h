@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace kerno {
+
+class Renderer;
+struct TextLayout;
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
@@ -24,6 +28,13 @@ public:
     float PreferredWidth() const;
     // Height of the text laid out in the given width.
     float PreferredHeight(float width) const;
+    // The text laid out in the width, measured by the backend (null: the active one, or the estimate).
+    // Kept until the text, its look, the width or the backend change.
+    const TextLayout& Layout(float width, Renderer* measuredBy) const;
+
+private:
+    struct Cache;
+    mutable std::shared_ptr<const Cache> cache; // replaced, never changed: copies may share it
 };
 
 } // namespace kerno

@@ -84,7 +84,7 @@ std::vector<Span> Parse(const Text& t) {
 }
 
 // Pieces that lines break between: words with their trailing spaces, and line breaks.
-std::vector<Span> Words(const std::vector<Span>& spans) {
+std::vector<Span> Pieces(const std::vector<Span>& spans) {
     std::vector<Span> words;
     for (auto& sp : spans) {
         if (sp.text == "\n") {
@@ -103,6 +103,64 @@ std::vector<Span> Words(const std::vector<Span>& spans) {
     return words;
 }
 
+// A piece measured: its whole width and the width without its trailing spaces.
+struct Word {
+    std::string text;
+    Style style;
+    TextSize full;
+    float visible;
+};
+
+// Code points of scripts written right to left, and of those written left to right.
+int Direction(char32_t c) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return -1;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x00C0 && c <= 0x052F)) return 1;
+    return 0;
+}
+
+// A paragraph mostly in a right-to-left script. Such texts come shaped in display order, so their
+// logical start is at the right: lines are filled from the end of the text.
+bool RightToLeft(const std::vector<Word>& words) {
+    int balance = 0;
+    for (auto& w : words) {
+        const std::string& s = w.text;
+        for (size_t i = 0; i < s.size();) {
+            unsigned char b = s[i];
+            size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            char32_t c = n == 1 ? b : b & (0x7F >> n);
+            for (size_t k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
+            balance += Direction(c);
+            i += n;
+        }
+    }
+    return balance < 0;
+}
+
+// Where the lines of a paragraph begin and end, as ranges of its words; maxWidth 0: one line.
+std::vector<std::pair<size_t, size_t>> Breaks(const std::vector<Word>& w, float maxWidth) {
+    std::vector<std::pair<size_t, size_t>> lines;
+    auto fits = [&](float width) { return maxWidth <= 0 || width <= maxWidth; };
+    if (!RightToLeft(w)) {
+        for (size_t a = 0; a < w.size();) {
+            size_t b = a + 1;
+            float width = w[a].full.width;
+            while (b < w.size() && fits(width + w[b].visible)) width += w[b++].full.width;
+            lines.push_back({a, b});
+            a = b;
+        }
+    } else {
+        for (size_t b = w.size(); b > 0;) {
+            size_t a = b - 1;
+            float width = w[a].visible;
+            while (a > 0 && fits(w[a - 1].full.width + width)) width += w[--a].full.width;
+            lines.push_back({a, b});
+            b = a;
+        }
+    }
+    return lines;
+}
+
 bool SameLook(const TextLayout::Run& r, const Style& s) {
     return r.size == s.size && r.bold == s.bold && r.hasColor == s.hasColor && r.color == s.color;
 }
@@ -111,13 +169,6 @@ bool SameLook(const TextLayout::Run& r, const Style& s) {
 
 TextSize TextLayout::Estimate(std::string_view text, float size, bool bold) {
     return {static_cast<float>(Utf8::Length(text)) * size * (bold ? 0.6f : 0.55f), size * 1.2f};
-}
-
-TextLayout::Measure TextLayout::DefaultMeasure() {
-    return [](std::string_view text, float size, bool bold) {
-        if (Renderer* r = Renderer::Active()) return r->MeasureText(text, size, bold);
-        return Estimate(text, size, bold);
-    };
 }
 
 TextLayout TextLayout::Make(const Text& t, float maxWidth, const Measure& measure) {
@@ -143,31 +194,45 @@ TextLayout TextLayout::Make(const Text& t, float maxWidth, const Measure& measur
         out.lines.push_back(std::move(line));
         line = Line{};
     };
-    for (auto& w : Words(Parse(t))) {
-        if (w.text == "\n") {
-            endLine(measure("", w.style.size, w.style.bold).height);
-            continue;
-        }
-        TextSize ws = measure(w.text, w.style.size, w.style.bold);
-        size_t visible = w.text.find_last_not_of(' ');
-        float visibleWidth = visible + 1 == w.text.size()
-                                 ? ws.width
-                                 : measure(w.text.substr(0, visible + 1), w.style.size, w.style.bold).width;
-        if (wrap && !line.runs.empty() && line.width + visibleWidth > maxWidth) endLine(0);
+    auto append = [&](const Word& w) {
         if (!line.runs.empty() && SameLook(line.runs.back(), w.style)) {
             Run& r = line.runs.back();
             r.text += w.text;
             r.width = measure(r.text, r.size, r.bold).width;
         } else {
             line.runs.push_back({w.text, w.style.size, w.style.bold, w.style.hasColor, w.style.color,
-                                 line.width, ws.width, ws.height});
+                                 line.width, w.full.width, w.full.height});
         }
         Run& r = line.runs.back();
-        r.height = std::max(r.height, ws.height);
+        r.height = std::max(r.height, w.full.height);
         line.width = r.x + r.width;
         line.height = std::max(line.height, r.height);
+    };
+    std::vector<Word> paragraph;
+    auto layParagraph = [&] {
+        for (auto [from, to] : Breaks(paragraph, wrap ? maxWidth : 0)) {
+            for (size_t k = from; k < to; ++k) append(paragraph[k]);
+            endLine(0);
+        }
+        paragraph.clear();
+    };
+    for (auto& sp : Pieces(Parse(t))) {
+        if (sp.text != "\n") {
+            TextSize full = measure(sp.text, sp.style.size, sp.style.bold);
+            size_t visible = sp.text.find_last_not_of(' ');
+            float visibleWidth =
+                visible + 1 == sp.text.size()
+                    ? full.width
+                    : measure(sp.text.substr(0, visible + 1), sp.style.size, sp.style.bold).width;
+            paragraph.push_back({sp.text, sp.style, full, visibleWidth});
+        } else if (paragraph.empty()) {
+            endLine(measure("", sp.style.size, sp.style.bold).height); // a blank line
+        } else {
+            layParagraph();
+        }
     }
-    if (!line.runs.empty() || out.lines.empty()) endLine(measure("", t.fontSize, t.bold).height);
+    if (!paragraph.empty()) layParagraph();
+    if (out.lines.empty()) endLine(measure("", t.fontSize, t.bold).height);
     return out;
 }
 

@@ -32,8 +32,7 @@ struct TextLayout {
     using Measure = std::function<TextSize(std::string_view, float, bool)>;
     // Lays the text out; maxWidth <= 0 or no wrapping means one line per line break.
     static TextLayout Make(const Text& t, float maxWidth, const Measure& measure);
-    // The active backend's measure, or an estimate when there is none.
-    static Measure DefaultMeasure();
+    // 0.55 of the size per code point (0.6 bold): the measure with no backend.
     static TextSize Estimate(std::string_view text, float size, bool bold);
 };
 

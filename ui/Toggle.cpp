@@ -1,6 +1,7 @@
 #include "ui/Toggle.h"
 
 #include "ui/Node.h"
+#include "ui/ToggleGroup.h"
 
 namespace kerno {
 

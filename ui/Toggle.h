@@ -8,7 +8,7 @@ namespace kerno {
 class Node;
 
 // An on/off switch. Its child named `checkmark` is active exactly while it is on. A toggle belongs to
-// the nearest ancestor that has a ToggleGroup part, which keeps at most one of its toggles on.
+// the nearest ancestor that has a ToggleGroup part.
 class Toggle {
 public:
     bool isOn = false;
@@ -18,11 +18,6 @@ public:
 
     // Sets the state, updates the mark and the group, and calls onValueChanged when it changed.
     static void Set(Node& node, bool on);
-};
-
-class ToggleGroup {
-public:
-    bool allowSwitchOff = false; // a press on the toggle that is on turns it off
 };
 
 } // namespace kerno

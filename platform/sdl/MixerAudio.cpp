@@ -1,6 +1,7 @@
 #include "platform/sdl/MixerAudio.h"
 
 #include "base/Log.h"
+#include "platform/sdl/MixerLibrary.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -23,24 +24,24 @@ public:
         if (!audio.IsOpen()) return false;
         Mix_Chunk* chunk = audio.Clip(clipPath);
         if (!chunk) return false;
-        Mix_HaltChannel(channel);
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel) return true;
-        Log::w("Audio: cannot play " + clipPath + ": " + Mix_GetError(), 5);
+        audio.Mix().HaltChannel(channel);
+        if (audio.Mix().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) == channel) return true;
+        Log::w("Audio: cannot play " + clipPath + ": " + SDL_GetError(), 5);
         return false;
     }
     void Stop() override {
-        if (audio.IsOpen()) Mix_HaltChannel(channel);
+        if (audio.IsOpen()) audio.Mix().HaltChannel(channel);
     }
     void SetVolume(float volume) override {
-        if (audio.IsOpen()) Mix_Volume(channel, MixVolume(volume));
+        if (audio.IsOpen()) audio.Mix().Volume(channel, MixVolume(volume));
     }
-    bool IsPlaying() const override { return audio.IsOpen() && Mix_Playing(channel) != 0; }
+    bool IsPlaying() const override { return audio.IsOpen() && audio.Mix().Playing(channel) != 0; }
     float ClipLength(const std::string& clipPath) override {
         Mix_Chunk* chunk = audio.IsOpen() ? audio.Clip(clipPath) : nullptr;
         if (!chunk) return 0;
         int frequency = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
+        audio.Mix().QuerySpec(&frequency, &format, &channels);
         int frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
         return frequency > 0 && frameBytes > 0 ? float(chunk->alen) / float(frameBytes) / float(frequency)
                                                : 0;
@@ -60,33 +61,33 @@ public:
     bool Play(const std::string& clipPath, bool loop) override {
         if (!audio.IsOpen()) return false;
         Release();
-        music = Mix_LoadMUS(clipPath.c_str());
-        if (music && Mix_PlayMusic(music, loop ? -1 : 1) == 0) return true;
-        Log::w("Audio: cannot play music " + clipPath + ": " + Mix_GetError(), 5);
+        music = audio.Mix().LoadMUS(clipPath.c_str());
+        if (music && audio.Mix().PlayMusic(music, loop ? -1 : 1) == 0) return true;
+        Log::w("Audio: cannot play music " + clipPath + ": " + SDL_GetError(), 5);
         Release();
         return false;
     }
     void Stop() override {
-        if (audio.IsOpen()) Mix_HaltMusic();
+        if (audio.IsOpen()) audio.Mix().HaltMusic();
     }
     void SetVolume(float volume) override {
-        if (audio.IsOpen()) Mix_VolumeMusic(MixVolume(volume));
+        if (audio.IsOpen()) audio.Mix().VolumeMusic(MixVolume(volume));
     }
-    bool IsPlaying() const override { return audio.IsOpen() && Mix_PlayingMusic() != 0; }
+    bool IsPlaying() const override { return audio.IsOpen() && audio.Mix().PlayingMusic() != 0; }
     float ClipLength(const std::string& clipPath) override {
         if (!audio.IsOpen()) return 0;
-        Mix_Music* clip = Mix_LoadMUS(clipPath.c_str());
+        Mix_Music* clip = audio.Mix().LoadMUS(clipPath.c_str());
         if (!clip) return 0;
-        double length = Mix_MusicDuration(clip);
-        Mix_FreeMusic(clip);
+        double length = audio.Mix().MusicDuration(clip);
+        audio.Mix().FreeMusic(clip);
         return length > 0 ? float(length) : 0;
     }
 
 private:
     void Release() {
         if (!music) return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
+        audio.Mix().HaltMusic();
+        audio.Mix().FreeMusic(music);
         music = nullptr;
     }
 
@@ -99,25 +100,27 @@ private:
 MixerAudio::~MixerAudio() {
     music.reset();
     if (!open) return;
-    Mix_HaltChannel(-1);
+    mix->HaltChannel(-1);
     for (auto& [path, chunk] : clips)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+        if (chunk) mix->FreeChunk(chunk);
+    mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudio::Open() {
     if (open) return true;
+    mix = MixerLibrary::Get();
+    if (!mix) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::w(std::string("Audio: no sound device: ") + SDL_GetError(), 5);
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::w(std::string("Audio: cannot open the sound device: ") + Mix_GetError(), 5);
+    if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::w(std::string("Audio: cannot open the sound device: ") + SDL_GetError(), 5);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(EffectPlayers);
+    mix->AllocateChannels(EffectPlayers);
     open = true;
     return true;
 }
@@ -135,8 +138,8 @@ AudioPlayer& MixerAudio::Effect(int i) {
 
 Mix_Chunk* MixerAudio::Clip(const std::string& path) {
     if (auto it = clips.find(path); it != clips.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) Log::w("Audio: cannot read " + path + ": " + Mix_GetError(), 5);
+    Mix_Chunk* chunk = open ? mix->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1) : nullptr;
+    if (!chunk) Log::w("Audio: cannot read " + path + ": " + SDL_GetError(), 5);
     clips.emplace(path, chunk);
     return chunk;
 }

@@ -9,9 +9,11 @@
 
 namespace kerno {
 
-// The audio device through SDL_mixer: one music player (streamed) and three effect players (one mixer
-// channel each), so that up to three effects overlap. Without a sound device the players stay silent
-// and report failure.
+// The audio device through SDL_mixer (opened at run time, see MixerLibrary): one music player (streamed) and
+// three effect players (one mixer channel each), so that up to three effects overlap. Without a sound device
+// the players stay silent and report failure.
+struct MixerLibrary;
+
 class MixerAudio {
 public:
     static constexpr int EffectPlayers = 3;
@@ -31,9 +33,12 @@ public:
 
     // A clip read once and kept; nullptr (logged once) when it cannot be read.
     Mix_Chunk* Clip(const std::string& path);
+    // The library's functions; only while open.
+    const MixerLibrary& Mix() const { return *mix; }
 
 private:
     bool open = false;
+    const MixerLibrary* mix = nullptr;
     std::unordered_map<std::string, Mix_Chunk*> clips; // nullptr: known to be unreadable
     std::unique_ptr<AudioPlayer> music;
     std::unique_ptr<AudioPlayer> effects[EffectPlayers];

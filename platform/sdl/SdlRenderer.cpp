@@ -24,12 +24,34 @@ SDL_FPoint SquareEdge(float turn) {
     return {0.5f + dx * t, 0.5f + dy * t};
 }
 
+// Rounded corners: corner 0 top right, then clockwise (y down); each arc in ArcSteps segments.
+constexpr int ArcSteps = 6;
+
+SDL_FPoint ArcPoint(SDL_FPoint centre, float rx, float ry, int corner, int step) {
+    float a = (float(corner - 1) + float(step) / ArcSteps) * Pi / 2; // from -90°, clockwise on screen
+    return {centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)};
+}
+
+// Pictures without an alpha channel (photos, backgrounds) are copied, not blended, unless faded.
+void ChooseBlend(SDL_Texture* texture, Uint8 alpha) {
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    bool blend = alpha < 255 || SDL_ISPIXELFORMAT_ALPHA(format);
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot)
     : renderer(renderer), fonts(fonts), images(renderer, imageRoot), texts(renderer, fonts) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     FitOutput();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (Prescale& p : prescaled) SDL_DestroyTexture(p.texture);
 }
 
 void SdlRenderer::FitOutput() {
@@ -68,13 +90,9 @@ std::vector<SDL_FPoint> SdlRenderer::Outline(const Quad& q, float radialFill, fl
     }
     float ru = std::min(cornerRadius / std::max(q.w, 1e-3f), 0.5f);
     float rv = std::min(cornerRadius / std::max(q.h, 1e-3f), 0.5f);
-    constexpr int Steps = 6;
     const SDL_FPoint centres[4] = {{1 - ru, rv}, {1 - ru, 1 - rv}, {ru, 1 - rv}, {ru, rv}};
     for (int corner = 0; corner < 4; ++corner)
-        for (int i = 0; i <= Steps; ++i) {
-            float a = (corner - 1 + float(i) / Steps) * Pi / 2; // from -90° clockwise, y down
-            points.push_back({centres[corner].x + ru * std::cos(a), centres[corner].y + rv * std::sin(a)});
-        }
+        for (int i = 0; i <= ArcSteps; ++i) points.push_back(ArcPoint(centres[corner], ru, rv, corner, i));
     return points;
 }
 
@@ -95,6 +113,7 @@ void SdlRenderer::DrawShape(SDL_Texture* texture, const Quad& q, Color color, co
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        ChooseBlend(texture, tint.a);
     }
     SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
                        int(indices.size()));
@@ -112,20 +131,80 @@ void SdlRenderer::DrawImage(const ImageDraw& d) {
     if (src.w <= 0 || src.h <= 0) return;
     SDL_FRect dst{(d.quad.cx - d.quad.w / 2) * scale, (d.quad.cy - d.quad.h / 2) * scale, d.quad.w * scale,
                   d.quad.h * scale};
+    bool upright = d.quad.angle == 0 && !d.quad.flipX;
+    const SDL_Rect* from = &src;
+    SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
+                int(std::lround(dst.h))};
+    if (software && upright && src.w == tw && src.h == th && (at.w != tw || at.h != th) &&
+        long(at.w) * at.h >= PrescaleArea) {
+        if (SDL_Texture* copy = Prescaled(d.image, texture, at.w, at.h)) {
+            texture = copy;
+            from = nullptr;
+            dst = {float(at.x), float(at.y), float(at.w), float(at.h)};
+        }
+    }
     SDL_Color tint = ToSdl(d.color);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_RenderCopyExF(renderer, texture, &src, &dst, d.quad.angle, nullptr,
-                      d.quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    ChooseBlend(texture, tint.a);
+    if (upright)
+        SDL_RenderCopyF(renderer, texture, from, &dst);
+    else
+        SDL_RenderCopyExF(renderer, texture, from, &dst, d.quad.angle, nullptr,
+                          d.quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+SDL_Texture* SdlRenderer::Prescaled(std::string_view name, SDL_Texture* source, int w, int h) {
+    for (auto it = prescaled.begin(); it != prescaled.end(); ++it)
+        if (it->name == name && it->w == w && it->h == h) {
+            std::rotate(prescaled.begin(), it, it + 1); // most recently used first
+            return prescaled.front().texture;
+        }
+    Uint32 format = 0;
+    SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* copy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, copy);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer, source, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetClipRect(renderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
+    if (prescaled.size() >= PrescaledKept) {
+        SDL_DestroyTexture(prescaled.back().texture);
+        prescaled.pop_back();
+    }
+    prescaled.insert(prescaled.begin(), {std::string(name), w, h, copy});
+    return copy;
 }
 
 void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
-    if (q.angle != 0 || cornerRadius > 0) return DrawShape(nullptr, q, color, {0, 0, 1, 1}, 1, cornerRadius);
+    if (q.angle != 0) return DrawShape(nullptr, q, color, {0, 0, 1, 1}, 1, cornerRadius);
+    // Upright panels are filled by spans, which the software renderer does many times faster than
+    // triangles; an opaque fill needs no blending. Rounded corners are one span per pixel row.
     SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_FRect r{(q.cx - q.w / 2) * scale, (q.cy - q.h / 2) * scale, q.w * scale, q.h * scale};
-    SDL_RenderFillRectF(renderer, &r);
+    int x = int(std::lround((q.cx - q.w / 2) * scale)), y = int(std::lround((q.cy - q.h / 2) * scale));
+    int w = int(std::lround((q.cx + q.w / 2) * scale)) - x,
+        h = int(std::lround((q.cy + q.h / 2) * scale)) - y;
+    int r = int(std::lround(std::min({cornerRadius * scale, w / 2.f, h / 2.f})));
+    spans.clear();
+    spans.push_back({x, y + r, w, h - 2 * r});
+    for (int row = 0; row < r; ++row) {
+        float dy = float(r) - float(row) - 0.5f;
+        int inset = int(std::lround(float(r) - std::sqrt(float(r * r) - dy * dy)));
+        spans.push_back({x + inset, y + row, w - 2 * inset, 1});
+        spans.push_back({x + inset, y + h - 1 - row, w - 2 * inset, 1});
+    }
+    SDL_RenderFillRects(renderer, spans.data(), int(spans.size()));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawText(const TextDraw& d) {
@@ -144,12 +223,12 @@ void SdlRenderer::DrawText(const TextDraw& d) {
 }
 
 TextSize SdlRenderer::MeasureText(std::string_view text, float pixelSize, bool bold) {
-    // Measured at the design size, so layout does not depend on the window's size.
-    TTF_Font* font = fonts.Get(int(std::lround(pixelSize)), bold);
+    // Measured with the font the run will be drawn with, so the layout fits what is drawn.
+    TTF_Font* font = fonts.Get(int(std::lround(pixelSize * scale)), bold);
     if (!font) return {0.55f * pixelSize * float(text.size()), pixelSize};
     int w = 0, h = TTF_FontHeight(font);
     if (!text.empty()) TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
-    return {float(w), float(h)};
+    return {float(w) / scale, float(h) / scale};
 }
 
 Vec2 SdlRenderer::ImageSize(std::string_view image) {

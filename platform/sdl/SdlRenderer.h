@@ -19,12 +19,18 @@ public:
     static constexpr float DesignWidth = 1920, DesignHeight = 1080;
 
     SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Reads the output's size in pixels and fits the view to it; call when the window changes.
     void FitOutput();
     // The view in design pixels (for Scene::SetViewSize) and the pixels per design pixel.
     Vec2 ViewSize() const { return view; }
     float Scale() const { return scale; }
+
+    // A picture decoded ahead (PictureLoader); the renderer frees the surface.
+    void AdoptPicture(const std::string& name, SDL_Surface* surface) { images.Adopt(name, surface); }
 
     void BeginFrame(Color clear);
     void EndFrame();
@@ -42,6 +48,16 @@ private:
     std::vector<SDL_FPoint> Outline(const Quad& q, float radialFill, float cornerRadius) const;
     void DrawShape(SDL_Texture* texture, const Quad& q, Color color, const Rect& uv, float radialFill,
                    float cornerRadius);
+    // The software renderer stretches a picture pixel by pixel at every frame; a large upright one
+    // drawn at the same size frame after frame (backgrounds, panels) is stretched once and kept.
+    static constexpr long PrescaleArea = 256 * 256;
+    static constexpr size_t PrescaledKept = 6;
+    struct Prescale {
+        std::string name;
+        int w, h;
+        SDL_Texture* texture;
+    };
+    SDL_Texture* Prescaled(std::string_view name, SDL_Texture* source, int w, int h);
     void ApplyClip();
 
     SDL_Renderer* renderer;
@@ -50,9 +66,12 @@ private:
     TextCache texts;
     Vec2 view{DesignWidth, DesignHeight};
     float scale = 1;
+    bool software = false;
+    std::vector<Prescale> prescaled; // most recently used first
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<SDL_Rect> spans;
 };
 
 } // namespace kerno

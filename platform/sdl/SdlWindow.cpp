@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "ui/Scene.h"
 
+#include <SDL_image.h>
+#include <algorithm>
 #include <optional>
 
 namespace kerno {
@@ -69,6 +71,8 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(const std::string& title, const std::string& rendererName, FontLibrary& fonts,
                      const std::filesystem::path& imageRoot) {
+    // The screen may dim as usual until a scene asks to keep it awake (Desktop::SetKeepAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::w(std::string("Window: no display: ") + SDL_GetError(), 5);
         return false;
@@ -77,10 +81,16 @@ bool SdlWindow::Open(const std::string& title, const std::string& rendererName, 
     // The software renderer draws into the window's own framebuffer; without this SDL may back that
     // framebuffer with an OpenGL texture, which costs what the software renderer saves.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
+    // 1280 × 720, or 16:9 in nine tenths of a smaller screen.
+    SDL_Point size{1280, 720};
+    if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        float k = std::min({1.f, 0.9f * usable.w / size.x, 0.9f * usable.h / size.y});
+        size = {int(size.x * k), int(size.y * k)};
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (rendererName.starts_with("opengl")) flags |= SDL_WINDOW_OPENGL;
-    window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                              flags);
     if (window) {
         SDL_SetWindowMinimumSize(window, 480, 270);
         renderer =
@@ -100,6 +110,13 @@ bool SdlWindow::Open(const std::string& title, const std::string& rendererName, 
 std::string SdlWindow::RendererName() const {
     SDL_RendererInfo info;
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+}
+
+void SdlWindow::SetIcon(const std::filesystem::path& picture) {
+    SDL_Surface* icon = picture.empty() ? nullptr : IMG_Load(picture.c_str());
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlWindow::ToggleFullscreen() {

@@ -34,6 +34,8 @@ public:
     // Hands the pending events to the scene (input in view pixels); false once the window is closed.
     bool PumpEvents(Scene& scene);
     void ToggleFullscreen();
+    // The window's icon from a picture file; nothing when it cannot be read.
+    void SetIcon(const std::filesystem::path& picture);
 
 private:
     Vec2 ToView(int x, int y) const;

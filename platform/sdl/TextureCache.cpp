@@ -14,28 +14,42 @@ TextureCache::~TextureCache() {
         if (texture) SDL_DestroyTexture(texture);
 }
 
-std::filesystem::path TextureCache::Resolve(std::string_view name) const {
+std::filesystem::path TextureCache::Find(const std::filesystem::path& root, std::string_view name) {
     std::filesystem::path path = root / name;
-    if (path.has_extension()) return path;
+    std::error_code ec;
+    if (path.has_extension())
+        return std::filesystem::is_regular_file(path, ec) ? path : std::filesystem::path();
     for (const char* ext : {".png", ".jpg"}) {
         std::filesystem::path candidate = path;
         candidate += ext;
-        if (std::filesystem::exists(candidate)) return candidate;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     }
-    return path;
+    return {};
 }
 
 SDL_Texture* TextureCache::Get(std::string_view name) {
     std::string key(name);
     if (auto it = textures.find(key); it != textures.end()) return it->second;
-    std::filesystem::path path = Resolve(name);
-    SDL_Texture* texture = IMG_LoadTexture(renderer, path.c_str());
-    if (texture)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::filesystem::path path = Find(root, name);
+    SDL_Texture* texture = path.empty() ? nullptr : IMG_LoadTexture(renderer, path.c_str());
+    Uint32 format = 0;
+    if (texture && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0)
+        // Pictures without an alpha channel (photos, backgrounds) are copied, not blended.
+        SDL_SetTextureBlendMode(texture,
+                                SDL_ISPIXELFORMAT_ALPHA(format) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    else if (path.empty())
+        Log::w("Image missing: " + key + " (in " + root.string() + ")", 5);
     else
-        Log::w("Image missing: " + key + " (" + path.string() + "): " + IMG_GetError(), 5);
+        Log::w("Image unreadable: " + path.string() + ": " + IMG_GetError(), 5);
     textures.emplace(std::move(key), texture);
     return texture;
+}
+
+void TextureCache::Adopt(const std::string& name, SDL_Surface* surface) {
+    if (!textures.contains(name))
+        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface))
+            textures.emplace(name, texture);
+    SDL_FreeSurface(surface);
 }
 
 SDL_Point TextureCache::Size(std::string_view name) {

@@ -19,12 +19,15 @@ public:
 
     // nullptr when the picture cannot be found or read.
     SDL_Texture* Get(std::string_view name);
+    // Takes a picture decoded elsewhere (and frees the surface); a picture already there is kept.
+    void Adopt(const std::string& name, SDL_Surface* surface);
     // The picture's size in pixels, {0, 0} when it is missing.
     SDL_Point Size(std::string_view name);
 
-private:
-    std::filesystem::path Resolve(std::string_view name) const;
+    // The file a picture name stands for under root; empty when there is none.
+    static std::filesystem::path Find(const std::filesystem::path& root, std::string_view name);
 
+private:
     SDL_Renderer* renderer;
     std::filesystem::path root;
     std::unordered_map<std::string, SDL_Texture*> textures; // nullptr: known to be missing

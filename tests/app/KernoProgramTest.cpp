@@ -75,5 +75,18 @@ TEST_F(KernoProgramTest, LanguageIsKeptAndTheFirstSceneCanBeChosen) {
     EXPECT_EQ(Config::GetString("Lang"), "FR");
 }
 
+TEST_F(KernoProgramTest, SceneFilesOpenByName) {
+    std::filesystem::create_directories(data.path / "assets" / "scenes");
+    std::ofstream(data.path / "assets" / "scenes" / "Tiny.json")
+        << R"({"name": "Tiny", "children": [{"name": "Canvas", "stretch": true, "color": "#FF0000", "image": {}}]})";
+    std::filesystem::path shot = data.path / "tiny.png";
+    std::string assets = "KERNO_ASSETS_DIR=" + (data.path / "assets").string() + " ";
+    ASSERT_EQ(std::system((assets + KERNO_PROGRAM + " --data-dir " + data.path.string() +
+                           " --scene Tiny --screenshot " + shot.string() + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    EXPECT_EQ(Pixel(shot, 960, 540), (std::array<int, 3>{255, 0, 0}));
+}
+
 } // namespace
 } // namespace kerno

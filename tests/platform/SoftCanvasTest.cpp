@@ -1,5 +1,6 @@
 #include "platform/soft/SoftCanvas.h"
 
+#include "platform/sdl/PictureLoader.h"
 #include "tests/base/TempDataDir.h"
 #include "ui/Image.h"
 #include "ui/Node.h"
@@ -25,6 +26,11 @@ protected:
         SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 255, 0, 255, 255));
         ASSERT_EQ(IMG_SavePNG(s, (data.path / "halves.png").c_str()), 0);
         SDL_FreeSurface(s);
+        // "photo": an opaque picture (no alpha channel), blue, 64 × 32.
+        SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_FillRect(photo, nullptr, SDL_MapRGB(photo->format, 0, 0, 255));
+        ASSERT_EQ(IMG_SaveJPG(photo, (data.path / "photo.jpg").c_str(), 95), 0);
+        SDL_FreeSurface(photo);
         canvas = std::make_unique<SoftCanvas>(480, 270, fonts, data.path);
         ASSERT_TRUE(canvas->IsValid());
         scene.SetViewSize(canvas->Draw().ViewSize());
@@ -92,6 +98,35 @@ TEST_F(SoftCanvasTest, PanelsPicturesFillsAndClipsLandWhereTheTreeSays) {
     ExpectColour({-600, -360}, Magenta, "turned, top");
     ExpectColour({0, 300}, {0, 1, 1, 1}, "inside the clip");
     ExpectColour({200, 300}, Background, "the child is cut at the clip's edge");
+}
+
+TEST_F(SoftCanvasTest, LargePicturesStayRightFrameAfterFrameAndFade) {
+    Node& big = Add(scene.Root(), "big", {-400, 0}, {1000, 800}, {1, 1, 1, 1}, "halves");
+    Node& photo = Add(scene.Root(), "photo", {500, 0}, {800, 800}, {1, 1, 1, 1}, "photo");
+    for (float opacity : {1.f, 0.5f}) {
+        photo.opacity = opacity;
+        Render(); // the second frame reuses what the first one stretched
+        ExpectColour({-700, 0}, Yellow, "large picture, left half");
+        ExpectColour({-100, 0}, Magenta, "large picture, right half");
+        Color blue{0, 0, 1, 1},
+            half{(Background.r + blue.r) / 2, (Background.g + blue.g) / 2, (Background.b + blue.b) / 2, 1};
+        ExpectColour({500, 0}, opacity == 1 ? blue : half, "an opaque photo still fades");
+    }
+    big.size = {1200, 800}; // a new size is stretched anew
+    Render();
+    ExpectColour({-950, 0}, Yellow, "resized, left edge");
+}
+
+TEST_F(SoftCanvasTest, PicturesDecodedAheadAreTheOnesDrawn) {
+    {
+        PictureLoader ahead(data.path, {"halves", "no/such/picture", "halves"});
+        ahead.HandTo(canvas->Draw());
+    }
+    std::filesystem::remove(data.path / "halves.png"); // from now on only the decoded copy exists
+    Add(scene.Root(), "picture", {0, 0}, {400, 200}, {1, 1, 1, 1}, "halves");
+    Render();
+    ExpectColour({-100, 0}, Yellow, "left half");
+    ExpectColour({100, 0}, Magenta, "right half");
 }
 
 TEST_F(SoftCanvasTest, TextIsDrawnInItsBoxAndColour) {

@@ -7,6 +7,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ TEST_F(InputTest, PressGoesToTheFrontMostActiveElementUnderThePointer) {
     Handled(Box(&root, "Front", {100, 0, 0}, {200, 200}));
     Node* hidden = Handled(Box(&root, "Hidden", {-100, 0, 0}, {200, 200}));
     hidden->active = false;
+    Handled(Box(&root, "Shrunk", {0, 0, 0}, {200, 200}))->scale = {0, 0};
     Node* turned = Handled(Box(back, "Turned", {0, 150, 0}, {100, 20}));
     turned->rotation = 90; // now 20 wide and 100 high, centred at (0, 150)
 
@@ -111,6 +113,10 @@ TEST_F(InputTest, ButtonClicksOnlyWhenReleasedOnItAndUsable) {
     Click(Screen(0, 0)); // through its label
     scene.PointerDown(Screen(0, 0));
     scene.PointerUp(Screen(300, 0));
+    scene.PointerDown(Screen(0, 0));
+    scene.PointerCancel();
+    scene.PointerUp(Screen(0, 0));
+    EXPECT_FALSE(b->button->pressed);
     b->button->interactable = false;
     Click(Screen(0, 0));
     EXPECT_EQ(clicks, 1);
@@ -148,6 +154,30 @@ TEST_F(InputTest, DraggingAListByItsButtonScrollsAndDoesNotClick) {
     EXPECT_EQ(clicks, 0);
     Click(Screen(0, 100));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, AFlungListGlidesSlowingDownAndAPressStopsIt) {
+    Node* view = Box(&root, "List", {0, 0, 0}, {400, 300});
+    view->scrollView = std::make_unique<ScrollView>();
+    Node* content = Box(view, "Content", {0, 0, 0}, {400, 5000});
+    content->anchor = content->pivot = {0.5f, 1};
+    scene.PointerDown(Screen(0, 0));
+    scene.PointerMove(Screen(0, 30));
+    scene.Update(0.1); // 30 units in 0.1 s: 300 per second
+    scene.PointerUp(Screen(0, 30));
+    std::vector<float> moved;
+    for (int i = 0; i < 3; ++i) {
+        float before = content->position.y;
+        scene.Update(0.1);
+        moved.push_back(content->position.y - before);
+    }
+    EXPECT_NEAR(moved[0], 30, 1e-3);
+    EXPECT_LT(moved[1], moved[0]);
+    EXPECT_LT(moved[2], moved[1]);
+    scene.PointerDown(Screen(0, 0));
+    float held = content->position.y;
+    scene.Update(0.1);
+    EXPECT_FLOAT_EQ(content->position.y, held);
 }
 
 TEST_F(InputTest, SliderFollowsPressAndDragInWholeNumbers) {
@@ -241,6 +271,19 @@ TEST_F(FieldTest, CaretAndSelectionAreDrawnWhereTheyFall) {
     EXPECT_EQ(r.Of("text").at(0).what, "ab<b>");
 }
 
+TEST_F(FieldTest, TabMovesToTheNextFieldAndAround) {
+    Node* password = Box(&root, "Password", {0, -100, 0}, {600, 60});
+    password->inputField = std::make_unique<InputField>();
+    scene.TextInput("me");
+    scene.KeyDown(Key::Tab);
+    EXPECT_EQ(scene.Focused(), password);
+    EXPECT_EQ(ended, (std::vector<std::string>{"me"}));
+    scene.KeyDown(Key::Tab);
+    EXPECT_EQ(scene.Focused(), field);
+    scene.KeyDown(Key::Tab, true);
+    EXPECT_EQ(scene.Focused(), password);
+}
+
 TEST_F(FieldTest, CopyPasteAndLimit) {
     f->characterLimit = 8;
     scene.TextInput("abc");
@@ -250,10 +293,10 @@ TEST_F(FieldTest, CopyPasteAndLimit) {
     scene.KeyDown(Key::Paste);
     scene.KeyDown(Key::Paste); // only two more fit
     EXPECT_EQ(f->text, "abcabcab");
-    Clipboard::Set("line one\nline two");
+    Clipboard::Set("line\tone\r\ntwo");
     scene.KeyDown(Key::SelectAll);
     scene.KeyDown(Key::Paste);
-    EXPECT_EQ(f->text, "line one") << "a single-line field drops line breaks";
+    EXPECT_EQ(f->text, "lineonet") << "control characters and line breaks are dropped, then the limit holds";
 }
 
 TEST_F(FieldTest, EnterEndsEditingAndBackGoesToTheSceneOnlyWithoutFocus) {

@@ -2,6 +2,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Scene.h"
+#include "ui/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,13 @@ TEST_F(NodeTest, PathLookups) {
     };
     for (auto& c : cases) EXPECT_EQ(canvas->find_or_null(c.path), c.expected) << c.path;
     EXPECT_TRUE(log.lines.empty()) << "the quiet lookup logs nothing";
-    EXPECT_EQ(label->GetObjectPath(), "/Root/Canvas/Panel/Row/Label");
+    EXPECT_EQ(label->GetObjectPath(), "/Canvas/Panel/Row/Label");
 }
 
 TEST_F(NodeTest, LoggingLookupsNameWhatWasSearched) {
     EXPECT_EQ(canvas->FindObjectInChildren("Panel/Row"), row);
     EXPECT_EQ(canvas->FindObjectInChildren("Panel/Rows/Label"), nullptr);
-    EXPECT_TRUE(log.Has("/Root/Canvas/Panel/Rows/Label"));
+    EXPECT_TRUE(log.Has("/Canvas/Panel/Rows/Label"));
     EXPECT_EQ(canvas->FindObjectRecursively("Label"), label) << "depth first: the Panel branch comes first";
     EXPECT_EQ(other->FindObjectRecursively("Label"), otherLabel);
     EXPECT_EQ(canvas->FindObjectRecursively("Missing"), nullptr);
@@ -103,14 +104,18 @@ struct Rebuilder : Behaviour {
         node->CreateChild("Added");
         victim->Destroy();
         victim = nullptr;
-        // Not applied yet: the walk is still going.
-        EXPECT_EQ(node->Child("Added"), nullptr);
-        EXPECT_NE(node->Parent()->Child("Other"), nullptr);
+        // The lists change only when the walk is over; lookups already see the change.
+        EXPECT_NE(node->Child("Added"), nullptr);
+        EXPECT_EQ(node->Children().size(), 1u); // Row only
+        EXPECT_EQ(node->Parent()->Child("Other"), nullptr);
+        EXPECT_EQ(node->Parent()->FindRecursiveOrNull("Deep"), nullptr) << "nor what is below it";
+        EXPECT_EQ(node->Parent()->Children().size(), 2u);
     }
 };
 
 TEST_F(NodeTest, TreeChangesDuringAWalkWaitForItsEnd) {
     panel->Add<Rebuilder>(other);
+    otherLabel->name = "Deep";
     int otherUpdates = 0;
     otherLabel->Add<Counter>(&otherUpdates);
     scene.Update(0.1);
@@ -134,6 +139,42 @@ TEST_F(NodeTest, ReparentKeepingTheWorldPlace) {
     EXPECT_EQ(other->Children().back().get(), label);
     label->SetSiblingIndex(0);
     EXPECT_EQ(label->SiblingIndex(), 0);
+}
+
+// Moves its node under another parent, keeping its place, and slides it to the new parent's origin.
+struct Mover : Behaviour {
+    Node* to;
+    explicit Mover(Node* t) : to(t) {}
+    void Update(double) override {
+        if (!to) return;
+        node->SetParent(to, true);
+        Tween::Move(node, {0, 0, 0}, 1);
+        to = nullptr;
+    }
+};
+
+TEST_F(NodeTest, AMoveToANewParentDuringAWalkTakesTheNewFrameAtOnce) {
+    panel->position = {100, 0, 0};
+    other->position = {-200, 0, 0};
+    other->rotation = 180;
+    label->Add<Mover>(other);
+    scene.Update(0); // the move is made inside the update's walk
+    EXPECT_EQ(label->Parent(), other);
+    EXPECT_EQ(other->Children().back().get(), label);
+    EXPECT_NEAR(label->WorldPosition().x, 100, 1e-3) << "it has not jumped";
+    scene.Update(0.5);
+    EXPECT_NEAR(label->WorldPosition().x, -50, 1e-3) << "half way from where it was to the new origin";
+    scene.Update(0.5);
+    EXPECT_NEAR(label->WorldPosition().x, -200, 1e-3);
+}
+
+TEST_F(NodeTest, StretchedNodesFollowTheViewsShape) {
+    canvas->stretch = true;
+    panel->stretch = true;
+    scene.SetViewSize({2340, 1080});
+    EXPECT_EQ(canvas->size, (Vec2{2340, 1080}));
+    EXPECT_EQ(panel->size, (Vec2{2340, 1080}));
+    EXPECT_EQ(row->size, (Vec2{100, 100}));
 }
 
 TEST_F(NodeTest, AnchorAndPivotPlaceAChildInItsParent) {

@@ -136,6 +136,28 @@ TEST_F(SceneDrawerTest, RichTextRunsTakeTheirTagsLook) {
     EXPECT_FLOAT_EQ(texts[1].quad.cx - texts[1].quad.w / 2, 960 - 15);
     EXPECT_FLOAT_EQ(texts[3].quad.cy + texts[3].quad.h / 2, texts[0].quad.cy + texts[0].quad.h / 2)
         << "runs of one line share their bottom";
+
+    // The layout kept from the last drawing follows every change.
+    label->text->text = "A";
+    label->size.x = 10; // too narrow for "A B": wraps
+    FakeRenderer again;
+    scene.Draw(again);
+    ASSERT_EQ(again.Of("text").size(), 1u);
+    EXPECT_EQ(again.Of("text")[0].what, "A");
+    label->text->text = "A B";
+    again.calls.clear();
+    scene.Draw(again); // same backend, same width: only the text changed
+    EXPECT_EQ(again.Of("text").size(), 2u);
+}
+
+std::vector<std::string> Lines(const TextLayout& l) {
+    std::vector<std::string> out;
+    for (auto& line : l.lines) {
+        std::string s;
+        for (auto& run : line.runs) s += run.text;
+        out.push_back(s);
+    }
+    return out;
 }
 
 TEST(TextLayoutTest, WrapsAtSpacesAndMeasuresPreferredSizes) {
@@ -143,24 +165,29 @@ TEST(TextLayoutTest, WrapsAtSpacesAndMeasuresPreferredSizes) {
     t.fontSize = 20; // the estimate: 11 units per code point
     t.text = "one two three\nfour";
     TextLayout l = TextLayout::Make(t, 100, TextLayout::Estimate);
-    std::vector<std::string> lines;
-    for (auto& line : l.lines) {
-        std::string s;
-        for (auto& run : line.runs) s += run.text;
-        lines.push_back(s);
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "four"}));
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"one two", "three", "four"}));
     EXPECT_FLOAT_EQ(l.lines[0].width, 77) << "the space at the break takes no room";
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 13 * 11);
     EXPECT_FLOAT_EQ(t.PreferredHeight(100), 3 * 24);
     t.text = "a <b>bold</b> <bogus> <size=x>";
     l = TextLayout::Make(t, 0, TextLayout::Estimate);
-    std::string all;
-    for (auto& run : l.lines[0].runs) all += run.text;
-    EXPECT_EQ(all, "a bold <bogus> <size=x>") << "unknown tags are shown as typed";
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"a bold <bogus> <size=x>"}))
+        << "unknown tags are shown as typed";
     EXPECT_TRUE(l.lines[0].runs[1].bold);
     t.text = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"; // five Arabic letters, ten bytes
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 5 * 11);
+}
+
+TEST(TextLayoutTest, ArabicInDisplayOrderWrapsFromItsRightEnd) {
+    Text t;
+    t.fontSize = 20;
+    // Display order: the first word read is the rightmost.
+    t.text = "\u062C\u062C\u062C \u0628\u0628\u0628 \u0627\u0627\u0627";
+    EXPECT_EQ(Lines(TextLayout::Make(t, 80, TextLayout::Estimate)),
+              (std::vector<std::string>{"\u0628\u0628\u0628 \u0627\u0627\u0627", "\u062C\u062C\u062C"}));
+    t.text = "abc def ghi";
+    EXPECT_EQ(Lines(TextLayout::Make(t, 80, TextLayout::Estimate)),
+              (std::vector<std::string>{"abc def", "ghi"}));
 }
 
 } // namespace

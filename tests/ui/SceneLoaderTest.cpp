@@ -81,8 +81,8 @@ TEST_F(SceneLoaderTest, MissingOrBadElementsAreLoggedAndTheRestLoads) {
     EXPECT_FLOAT_EQ(bad->rotation, 45);
     EXPECT_NE(scene.Root().find_or_null("Last"), nullptr);
     EXPECT_TRUE(log.Has("Prefabs/Nowhere"));
-    EXPECT_TRUE(log.Has("/Root/Bad size"));
-    EXPECT_TRUE(log.Has("/Root/Bad colour"));
+    EXPECT_TRUE(log.Has("/Bad size"));
+    EXPECT_TRUE(log.Has("/Bad colour"));
     EXPECT_TRUE(log.Has("not an object"));
 }
 
