@@ -27,6 +27,7 @@ void DataManager2::SetStore(KeyValueStore& s) {
     CashMoney = 20;
     BackgroundId = 0;
     MusicVolume = SoundsVolume = 0.5f;
+    SoundManager::volumes = VolumeStore();
 }
 
 KeyValueStore& DataManager2::Store() {

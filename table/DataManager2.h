@@ -16,7 +16,8 @@ public:
     static inline float MusicVolume = 0.5f;
     static inline float SoundsVolume = 0.5f;
 
-    // Uses another store (tests, a new data folder) and forgets the cached copies.
+    // Keeps the values in this store (the application's, a test's) from now on, forgets the cached
+    // copies and gives the sound manager its levels from here.
     static void SetStore(KeyValueStore& store);
     static KeyValueStore& Store();
 

@@ -19,6 +19,12 @@ std::string Number(float v) {
 
 } // namespace
 
+std::unique_ptr<Behaviour> ProgressBarAnimation::Clone() const {
+    auto copy = std::make_unique<ProgressBarAnimation>(*this);
+    copy->GO_BarLevel = copy->GO_Value = nullptr;
+    return copy;
+}
+
 void ProgressBarAnimation::Find() {
     if (!GO_BarLevel) GO_BarLevel = node->FindObjectInChildren("Progress Bar/BarLevel");
     if (!GO_Value) GO_Value = node->FindRecursiveOrNull("Value");

@@ -26,9 +26,8 @@ public:
     void Update(double dt) override;
     // The text shows value; the bar aims at value / reference (0 when reference is 0).
     void StartAnimation(float value, float reference, const std::string& name = {});
-    std::unique_ptr<Behaviour> Clone() const override {
-        return std::make_unique<ProgressBarAnimation>(*this);
-    }
+    // A copy for a copied line: it finds the copy's own bar and text.
+    std::unique_ptr<Behaviour> Clone() const override;
 
 private:
     void Step();

@@ -1,16 +1,19 @@
 #include "table/SafeAreaAdjuster.h"
 
 #include "ui/Node.h"
+#include "ui/Scene.h"
 
 namespace kerno {
 
 void SafeAreaAdjuster::Start() {
-    if (!SafeArea || !ScreenSize) return;
-    Rect safe = SafeArea();
-    Vec2 screen = ScreenSize();
+    Scene* scene = node->GetScene();
+    if (!scene) return;
+    Rect safe = scene->SafeArea(); // view pixels from the top left
+    Vec2 screen = scene->ViewSize();
     if (screen.x <= 0 || screen.y <= 0) return;
-    Vec2 low{safe.x / screen.x, safe.y / screen.y};
-    Vec2 high{(safe.x + safe.w) / screen.x, (safe.y + safe.h) / screen.y};
+    float bottom = screen.y - (safe.y + safe.h);
+    Vec2 low{safe.x / screen.x, bottom / screen.y};
+    Vec2 high{(safe.x + safe.w) / screen.x, (bottom + safe.h) / screen.y};
     // Anchors from `low` to `high` of the parent: the node spans that share of it, centred on it.
     Vec2 parent = node->Parent() ? node->Parent()->size : screen;
     node->anchor = {(low.x + high.x) / 2, (low.y + high.y) / 2};

@@ -2,6 +2,7 @@
 
 #include "ui/Behaviour.h"
 
+#include <memory>
 #include <vector>
 
 namespace kerno {
@@ -17,6 +18,12 @@ public:
 
     void UpdateStarFillAmounts(float level);
     void SetValue(float level) { UpdateStarFillAmounts(level); }
+    // A copy for a copied line: it takes the copy's own stars.
+    std::unique_ptr<Behaviour> Clone() const override {
+        auto copy = std::make_unique<StarProgress>();
+        copy->ShowText = ShowText;
+        return copy;
+    }
 };
 
 } // namespace kerno

@@ -4,6 +4,8 @@
 #include "ui/Ease.h"
 #include "ui/Geometry.h"
 
+#include <memory>
+
 namespace kerno {
 
 class Node;
@@ -30,6 +32,12 @@ public:
     void AnimateTimer();
     void SetTimerOn(double d);
     void ResetTimer();
+    // A copy for a copied seat: it finds the copy's own bar.
+    std::unique_ptr<Behaviour> Clone() const override {
+        auto copy = std::make_unique<Timer>(*this);
+        copy->GO_TimerLevel = nullptr;
+        return copy;
+    }
 
 private:
     bool FindBar();

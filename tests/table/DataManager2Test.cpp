@@ -91,7 +91,6 @@ TEST_F(DataManager2Test, ColourTable) {
 }
 
 TEST_F(DataManager2Test, SoundLevelsGoThroughTheStore) {
-    SoundManager::volumes = DataManager2::VolumeStore();
     SoundManager sound(nullptr, nullptr, nullptr, nullptr);
     sound.SetMusicVolume(0.3f);
     sound.ChangeSoundLevel(false); // 0.5 → 0.2

@@ -61,6 +61,21 @@ TEST_F(GaugesTest, ZeroReferenceGivesAnEmptyBarWithTheScoreShown) {
     EXPECT_EQ(value->text->text, "12");
 }
 
+TEST_F(GaugesTest, CopiedLinesDriveTheirOwnGauges) {
+    Node* row = gauge->CreateChild("GradeLevel");
+    Node* star = row->CreateChild("Star");
+    star->CreateChild("StarImage")->image = std::make_unique<Image>();
+    star->CreateChild("Text")->text = std::make_unique<Text>();
+    row->Add<StarProgress>()->SetValue(1);
+    Node* copy = canvas->AddChild(gauge->Clone());
+    copy->FindRecursiveOrNull("GradeLevel")->Get<StarProgress>()->SetValue(0.5f);
+    copy->Get<ProgressBarAnimation>()->StartAnimation(7, 10);
+    EXPECT_EQ(copy->FindRecursiveOrNull("Value")->text->text, "7");
+    EXPECT_EQ(value->text->text, "") << "the template's text is left alone";
+    EXPECT_FLOAT_EQ(star->Child("StarImage")->image->fillAmount, 1);
+    EXPECT_FLOAT_EQ(copy->FindRecursiveOrNull("StarImage")->image->fillAmount, 0.5f);
+}
+
 TEST_F(GaugesTest, StarsFillByLevel) {
     Node* row = canvas->CreateChild("GradeLevel");
     for (int i = 0; i < 5; ++i) {

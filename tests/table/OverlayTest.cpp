@@ -1,6 +1,8 @@
 #include "table/Overlay.h"
 
+#include "base/SoundManager.h"
 #include "tests/table/SceneFixture.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 #include <algorithm>
@@ -135,6 +137,47 @@ TEST_F(OverlayTest, FlyingObjectBurstsIntoParticlesOnArrival) {
     EXPECT_EQ(Shown("Sparks").size(), 1u);
     Run(0.5, 0.125);
     EXPECT_TRUE(Shown("Sparks").empty()) << "particles live 3 s";
+}
+
+// Records the clips played on it.
+class FakePlayer : public AudioPlayer {
+public:
+    std::vector<std::string> played;
+    bool Play(const std::string& clip, bool) override {
+        played.push_back(clip);
+        return true;
+    }
+    void Stop() override {}
+    void SetVolume(float) override {}
+    bool IsPlaying() const override { return false; }
+    float ClipLength(const std::string&) override { return 1; }
+};
+
+TEST_F(OverlayTest, FlyingPictureChimesAndBurstsOnArrival) {
+    FakePlayer fx;
+    SoundManager sound(nullptr, &fx, nullptr, nullptr);
+    sound.clip.assign(40, "");
+    sound.clip[16] = "fx/16.wav";
+    SoundManager::Instance = &sound;
+    Node stars("Stars");
+    overlay->FlottingImage("emoji/Heart", 3, &stars, {0, -300, 0}, {0, 300, 0});
+    scene.Update(0);
+    ASSERT_EQ(Shown("OverlayImage1").size(), 1u);
+    EXPECT_EQ(Shown("OverlayImage1")[0]->image->sprite, "emoji/Heart");
+    double arrived = 0;
+    while (Shown("Stars").empty() && scene.Time() < 6) scene.Update(0.125);
+    arrived = scene.Time();
+    const int t = int(arrived);
+    EXPECT_DOUBLE_EQ(arrived, t) << "a whole number of seconds";
+    EXPECT_GE(t, 2);
+    EXPECT_LE(t, 4);
+    EXPECT_EQ(fx.played, (std::vector<std::string>{"fx/16.wav"}));
+    EXPECT_TRUE(Shown("OverlayImage1").empty()) << "the picture goes as it arrives";
+    Run(t / 2 - 0.125, 0.125);
+    EXPECT_EQ(Shown("Stars").size(), 1u);
+    scene.Update(0.125);
+    EXPECT_TRUE(Shown("Stars").empty()) << "the burst lasts t/2 whole seconds";
+    SoundManager::Instance = nullptr;
 }
 
 TEST_F(OverlayTest, ParticleCopiesLandNearThePointAndLiveDelayOrOneLess) {

@@ -16,11 +16,11 @@ double Note(int midi) {
 
 // Brass-like note: a filtered saw with a soft swell.
 Samples Brass(int midi, double seconds, double brightness = 2500) {
-    ToneSpec spec{Wave::Saw, Note(midi), 0, seconds, 0.03, seconds * 1.5};
-    spec.lowPass = brightness;
-    spec.vibratoHz = 5.5;
-    spec.vibratoSemitones = 0.08;
-    return S::Tone(spec);
+    ToneSpec tone{Wave::Saw, Note(midi), 0, seconds, 0.03, seconds * 1.5};
+    tone.lowPass = brightness;
+    tone.vibratoHz = 5.5;
+    tone.vibratoSemitones = 0.08;
+    return S::Tone(tone);
 }
 
 // A sung syllable: a saw through two vowel formants.
@@ -60,9 +60,9 @@ Samples Clap(std::mt19937& rng) {
 }
 
 Samples Zap(double from, double to, double seconds) {
-    ToneSpec spec{Wave::Square, from, to, seconds, 0.003, seconds * 0.5};
-    spec.lowPass = 3000;
-    return S::Tone(spec);
+    ToneSpec tone{Wave::Square, from, to, seconds, 0.003, seconds * 0.5};
+    tone.lowPass = 3000;
+    return S::Tone(tone);
 }
 
 struct Recipe {

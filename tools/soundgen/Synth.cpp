@@ -91,20 +91,20 @@ void Synth::Mix(Samples& into, const Samples& s, double at, float gain) {
     for (std::size_t i = 0; i < s.size(); ++i) into[start + i] += gain * s[i];
 }
 
-Samples Synth::Tone(const ToneSpec& spec) {
-    Samples out(Count(spec.seconds));
-    double phase = 0, f1 = spec.f1 > 0 ? spec.f1 : spec.f0;
+Samples Synth::Tone(const ToneSpec& tone) {
+    Samples out(Count(tone.seconds));
+    double phase = 0, f1 = tone.f1 > 0 ? tone.f1 : tone.f0;
     Biquad filter;
-    if (spec.lowPass > 0) filter.LowPass(spec.lowPass, 0.8);
+    if (tone.lowPass > 0) filter.LowPass(tone.lowPass, 0.8);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        double t = static_cast<double>(i) / Rate, progress = t / spec.seconds;
-        double freq = spec.f0 * std::pow(f1 / spec.f0, progress);
-        if (spec.vibratoHz > 0)
-            freq *= std::pow(2.0, spec.vibratoSemitones * std::sin(Tau * spec.vibratoHz * t) / 12);
+        double t = static_cast<double>(i) / Rate, progress = t / tone.seconds;
+        double freq = tone.f0 * std::pow(f1 / tone.f0, progress);
+        if (tone.vibratoHz > 0)
+            freq *= std::pow(2.0, tone.vibratoSemitones * std::sin(Tau * tone.vibratoHz * t) / 12);
         double dt = freq / Rate;
-        double v = WaveAt(spec.wave, phase, dt) * Envelope(t, spec.attack, spec.decay);
+        double v = WaveAt(tone.wave, phase, dt) * Envelope(t, tone.attack, tone.decay);
         phase = std::fmod(phase + dt, 1.0);
-        out[i] = static_cast<float>(spec.lowPass > 0 ? filter.Step(v) : v);
+        out[i] = static_cast<float>(tone.lowPass > 0 ? filter.Step(v) : v);
     }
     Release(out);
     return out;
@@ -120,8 +120,8 @@ Samples Partials(double freq, double seconds, double decay, std::initializer_lis
     Samples out(Count(seconds), 0.0f);
     for (const Partial& p : partials) {
         if (freq * p.ratio > Synth::Rate * 0.45) continue;
-        ToneSpec spec{Wave::Sine, freq * p.ratio, 0, seconds, 0.002, decay * p.decayScale};
-        Synth::Mix(out, Synth::Tone(spec), 0, static_cast<float>(p.amplitude));
+        ToneSpec tone{Wave::Sine, freq * p.ratio, 0, seconds, 0.002, decay * p.decayScale};
+        Synth::Mix(out, Synth::Tone(tone), 0, static_cast<float>(p.amplitude));
     }
     return out;
 }

@@ -28,7 +28,7 @@ public:
     // Adds s into `into` from `at` seconds on, growing it when needed.
     static void Mix(Samples& into, const Samples& s, double at, float gain = 1.0f);
 
-    static Samples Tone(const ToneSpec& spec);
+    static Samples Tone(const ToneSpec& tone);
     // Struck bell with inharmonic partials; decay in seconds for the fundamental.
     static Samples Bell(double freq, double seconds, double decay);
     // Wooden bar (marimba-like): short, warm.
