@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 
 namespace kerno {
@@ -120,7 +119,8 @@ int Config::GetInt(std::string_view key, int defaultValue) {
     if (const int* i = std::get_if<int>(v)) return *i;
     int number = 0;
     if (ParseInt(Trim(std::get<std::string>(*v)), number)) return number;
-    throw std::runtime_error("The value for key '" + std::string(key) + "' cannot be cast to type int.");
+    Log::w("The value for key '" + std::string(key) + "' cannot be cast to type int.", 5);
+    return defaultValue;
 }
 
 bool Config::Store(std::string_view key, Value value) {

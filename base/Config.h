@@ -20,7 +20,7 @@ public:
     // Loads the file once per process; a missing or unreadable file is (re)created with "CreationDate".
     static void init();
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-    // Throws std::runtime_error with the system's message when the value is not an integer.
+    // A text that does not read as an integer gives defaultValue and a level-5 line.
     static int GetInt(std::string_view key, int defaultValue = 0);
     // Store and write the file; false (with a log line) when the file cannot be written, the value stays.
     static bool Set(std::string_view key, std::string_view value);

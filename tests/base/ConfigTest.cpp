@@ -1,10 +1,12 @@
 #include "base/Config.h"
 
+#include "base/Log.h"
 #include "tests/base/TempDataDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 namespace kerno {
 namespace {
@@ -32,12 +34,12 @@ TEST_F(ConfigTest, ReadingRules) {
     EXPECT_EQ(Config::GetString("missing", "dflt"), "dflt");
     EXPECT_EQ(Config::GetInt("missing", 7), 7);
     EXPECT_EQ(Config::GetString("no equals sign here", "none"), "none");
-    try {
-        Config::GetInt("x");
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "The value for key 'x' cannot be cast to type int.");
-    }
+    std::vector<std::string> lines;
+    Log::SetConsoleSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(Config::GetInt("x", -1), -1);
+    Log::SetConsoleSink([](const std::string& line) { fprintf(stderr, "%s\n", line.c_str()); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "<color=red>The value for key 'x' cannot be cast to type int.</color>");
 }
 
 TEST_F(ConfigTest, FreshInstallWritesCreationDateOnly) {
