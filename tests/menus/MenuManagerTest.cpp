@@ -4,6 +4,8 @@
 #include "profile/MenuText.h"
 #include "protocol/Consts.h"
 #include "table/DataManager2.h"
+#include "table/GameTable.h"
+#include "table/PlayerHand.h"
 #include "tests/menus/MenusFixture.h"
 #include "ui/Slider.h"
 
@@ -187,6 +189,7 @@ TEST_F(MenuManagerTest, NewPlayerReachesASingleTableByClicks) {
         switches.push_back(name);
         if (name == "Menu") Open(MenuManager::Make());
         if (name == "Lobby") Open(Lobby::Make());
+        if (name == "Game") Open(GameTable::Make());
     };
     ProfileManager::loadScene = go;
     go("Menu");
@@ -201,6 +204,10 @@ TEST_F(MenuManagerTest, NewPlayerReachesASingleTableByClicks) {
     EXPECT_TRUE(DataManager::isSingleMode);
     EXPECT_EQ(DataManager::typeGame, 0);
     EXPECT_EQ(ProfileManager::room_id, 0);
+    // The table deals the local player a hand within a few seconds.
+    Frames(100);
+    ASSERT_NE(PlayerHand::Instance[3], nullptr);
+    EXPECT_EQ(PlayerHand::Instance[3]->hand.size(), 13u);
 }
 
 } // namespace kerno
