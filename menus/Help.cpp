@@ -41,6 +41,7 @@ void Help::Start() {
     GO_FiltrePanel = canvas ? canvas->FindObjectRecursively("FiltrePanel") : nullptr;
     GO_Home = canvas ? canvas->FindObjectRecursively("HomeButton") : nullptr;
     go_MenuContainer = canvas ? canvas->FindObjectRecursively("MenuContainer") : nullptr;
+    ProfileManager::ForgetAccountPanels(); // the last scene's panels are gone
     ProfileManager::init(*root.GetScene());
     Network::ConnectServer();
     if (GO_Home && GO_Home->button) GO_Home->button->onClick = [this] { GoToPreviousScreen(); };

@@ -67,6 +67,7 @@ Lobby::~Lobby() {
 
 void Lobby::Start() {
     Node& root = *node;
+    ProfileManager::ForgetAccountPanels(); // the last scene's panels are gone
     MenuText::TranslateTree(root);
     ProfileManager::init(*root.GetScene());
     Node* canvas = root.FindObjectRecursively("Canvas");

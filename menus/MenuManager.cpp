@@ -128,6 +128,7 @@ void MenuManager::WireButtons() {
 void MenuManager::Start() {
     FindElements();
     if (!Canvas) return;
+    ProfileManager::ForgetAccountPanels(); // the last scene's panels are gone
     MenuText::TranslateTree(*node);
     ProfileManager::init(*node->GetScene());
     ProfileManager::showLanguages = [this] { ShowLanguages(); };
