@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/I18n.h"
+#include "base/Log.h"
 #include "menus/MenuManager.h"
 #include "net/Network.h"
 #include "net/Transport.h"
@@ -34,6 +35,7 @@ public:
 class MenusFixture : public ::testing::Test {
 protected:
     MenusFixture() {
+        Log::isLogDebug = true; // a table opened by an earlier test turns logging off
         Config::init();
         ResetProfile();
         Network::ClearReceivedMessages();
@@ -74,11 +76,10 @@ protected:
         ProfileManager::ForgetAccountPanels();
     }
 
-    // Opens a scene made by a factory (MenuManager::Make …) and runs its first frame.
+    // Opens a scene made by a factory (MenuManager::Make …) and runs its first frame; the screens
+    // themselves forget what pointed into the scene before.
     void Open(std::unique_ptr<Scene> s) {
         scene.reset();
-        ProfileManager::SceneEnded();
-        ProfileManager::ForgetAccountPanels();
         scene = std::move(s);
         Scene::SetCurrent(scene.get());
         scene->Update(0);
