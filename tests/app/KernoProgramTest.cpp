@@ -90,3 +90,33 @@ TEST_F(KernoProgramTest, SceneFilesOpenByName) {
 
 } // namespace
 } // namespace kerno
+
+namespace kerno {
+namespace {
+
+// What the desktop hands over on the command line: a photo becomes the own picture, a join link
+// opens the lobby of its game.
+TEST_F(KernoProgramTest, PhotoAndJoinLinkFromTheCommandLine) {
+    {
+        std::ofstream config(data.path / Config::FileName);
+        config << "Lang=EN\nConditionsAccept=Yes\n";
+    }
+    const std::filesystem::path photo = data.path / "me.png", shot = data.path / "lobby.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 90, 200, 255));
+    IMG_SavePNG(s, photo.c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(Kerno("--scene Menu --screenshot " + shot.string() + " --after 0.5 --photo " + photo.string() +
+                    " 'kerno://join?room=3&mode=1'"),
+              0)
+        << Output();
+    EXPECT_TRUE(std::filesystem::exists(data.path / "Data" / "Pictures" / "P_0.png")) << Output();
+    EXPECT_EQ(Output().find("ignored"), std::string::npos) << Output();
+    // The lobby of Tarneeb: its gold "Play" button of single play sits left of centre.
+    auto play = Pixel(shot, 960 - 560 - 150, 540 + 80 + 150 + 20);
+    EXPECT_GT(play[0], 150) << Output();
+    EXPECT_LT(play[2], 90) << Output();
+}
+
+} // namespace
+} // namespace kerno
