@@ -17,6 +17,7 @@
 #include "ui/InputField.h"
 #include "ui/Renderer.h"
 #include "ui/Scene.h"
+#include "ui/ScrollView.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -189,7 +190,12 @@ int main(int argc, char** argv) {
     for (int game : {0, 1, 2}) {
         DataManager::typeGame = game;
         s.Open(Help::Make());
-        s.Save(std::string("help-") + (game == 0 ? "400" : game == 1 ? "tarneeb" : "leekha"));
+        const std::string name = std::string("help-") + (game == 0   ? "400"
+                                                         : game == 1 ? "tarneeb"
+                                                                     : "leekha");
+        s.Save(name);
+        if (Node* rules = s.Find("MenuContainer")) ScrollView::SetNormalizedPosition(*rules, {0, 0});
+        s.Save(name + "-end");
     }
     s.scene.reset();
     Renderer::SetActive(nullptr);
