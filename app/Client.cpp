@@ -1,5 +1,6 @@
 #include "app/Client.h"
 
+#include "app/MenuScenes.h"
 #include "app/PlaceholderMenu.h"
 #include "app/SceneBuilder.h"
 #include "app/SingleTable.h"
@@ -47,8 +48,17 @@ Client::Client(CommandLine o) : options(std::move(o)) {
         return StartupScreen::Make(SceneBuilder(AssetFolder() / "images"),
                                    [this] { registry.GoTo(registry.NameAt(1)); });
     });
-    // Scenes written as data (assets/scenes/NAME.json) open by name too. "Menu" comes second, as the
-    // start-up screen opens scene number 1; the placeholder stands in while there is no menu file.
+    MenuScenes::Register(
+        registry,
+        [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        },
+        AssetFolder());
+    SingleTable::Register(registry);
+    // Scenes written as data (assets/scenes/NAME.json) open by name too; the placeholder "Menu" only
+    // stands in while there is no menu.
     SceneLoader::SetAssetRoot(AssetFolder().string());
     auto fromFile = [](const std::string& name) {
         return [name] {
@@ -57,17 +67,14 @@ Client::Client(CommandLine o) : options(std::move(o)) {
             return scene;
         };
     };
+    if (!registry.Has("Menu"))
+        registry.Register("Menu",
+                          [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(AssetFolder() / "scenes", ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path().stem().string());
     std::sort(files.begin(), files.end());
-    if (std::find(files.begin(), files.end(), "Menu") != files.end())
-        registry.Register("Menu", fromFile("Menu"));
-    else
-        registry.Register("Menu",
-                          [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
-    SingleTable::Register(registry);
     for (const std::string& name : files)
         if (!registry.Has(name)) registry.Register(name, fromFile(name));
 }
@@ -95,6 +102,7 @@ void Client::Mark(const std::string& what) const {
 }
 
 bool Client::Prepare() {
+    MenuScenes::TakeArguments(options.ignored);
     if (!options.ignored.empty()) {
         std::string extras;
         for (const std::string& extra : options.ignored) extras += " " + extra;
@@ -176,6 +184,7 @@ int Client::RunWindow() {
     decoding.HandTo(window.Draw());
     Use(&window.Draw());
     Desktop::InstallClipboard();
+    MenuScenes::WatchDroppedFiles();
     MixerAudio audio;
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = double(SDL_GetPerformanceFrequency());

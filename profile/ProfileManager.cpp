@@ -26,7 +26,7 @@ bool IsProfileCode(const std::string& code) {
     return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
            code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
            code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
-           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER;
+           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || ProfileManager::IsAccountCode(code);
 }
 
 void SetText(Node* n, const std::string& s) {
@@ -67,11 +67,14 @@ void ProfileManager::Update(double dt) {
         if (IntervalHideModalMessage > 5.0) {
             IntervalHideModalMessage = -1;
             HideModalMessage();
+            if (GO_ChangePicturePopup) GO_ChangePicturePopup->active = false;
         }
     }
+    if (!AccountFrameGate()) return;
     InternetTestDelay += dt;
     ShowNetworkColor();
     if (InternetTestDelay > 30.0) {
+        ShowConnectionStrip();
         if (!Network::isConnected())
             Network::ConnectServer();
         else if (Network::ConnectionStatus.load() != Network::NetworkStatus::GameToUpdate)
@@ -130,6 +133,7 @@ void ProfileManager::HandleProfileMessage(const MessageStruct& m) {
         ShowModalMessage("PlayerDisconnectedByServer", "", bleuNuit, 100);
         Network::DisConnectServer(false);
     }
+    HandleAccountMessage(m);
 }
 
 void ProfileManager::LoadProfile() {
@@ -191,6 +195,7 @@ void ProfileManager::ShowNetworkColor() {
 }
 
 void ProfileManager::GoToScene(const std::string& name) {
+    ForgetAccountPanels();
     PreviousScreen = CurrentSceneName();
     SendSceneName(name);
     if (loadScene) loadScene(name);

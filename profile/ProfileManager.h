@@ -75,6 +75,78 @@ public:
 private:
     static std::string CurrentSceneName();
     static void HandleProfileMessage(const MessageStruct& m);
+
+    // ---- account, log-in and server pictures ----
+public:
+    static inline Node* GO_RegisterSignUp = nullptr;
+    static inline Node* GO_Login = nullptr;
+    static inline Node* GO_Profile = nullptr;
+    static inline Node* GO_ChangePicturePopup = nullptr;
+    static inline Node* GO_PopupAvatars = nullptr;
+    static inline std::vector<Node*> GO_ListAvatarsSelection, GO_ListAvatars;
+    static inline std::vector<std::string> ListAvatarsTypes, ListAvatarsFiles;
+    static inline std::string language;
+    static inline std::string ConditionsAccept;
+    static inline bool isDeleteAccountConfirmed = false;
+    // The IP geolocation service asked at sign-up (stored "GeoLocationUrl" overrides it) and its time limit.
+    static inline std::string GeoLocationUrl = "https://ipwho.is/";
+    static inline long GeoLocationTimeoutMs = 3000;
+    // The main menu plugs these in while it is open (the menu sits above this layer).
+    static inline std::function<void()> showLanguages, showTermsConditions;
+    static inline std::function<void(int)> showNbMessage;
+    // Hands picture bytes to the server's picture channel (the TCP client plugs it in).
+    static inline std::function<void(const std::string& type, const std::string& file, const std::string& bytes)>
+        sendPictureBytes;
+    // A whole number in [0, bound) for the suggested sign-up code; tests plug in their own draws.
+    static inline std::function<int(int bound)> randomBelow;
+    // A decoded picture: straight RGBA, 4 bytes a pixel, rows top down.
+    struct Photo {
+        int width = 0, height = 0;
+        std::string rgba;
+    };
+
+    // First-run dialogs of the menu while no profile is ready; false when the frame's work stops here.
+    static bool AccountFrameGate();
+    // The connection strip of the 30-second check, from the state before the retry.
+    static void ShowConnectionStrip();
+    // What the account screens do with a profile message after the common handling.
+    static void HandleAccountMessage(const MessageStruct& m);
+    static bool IsAccountCode(const std::string& code);
+
+    static void ShowProfile();
+    static void RegisterSignUpShow(bool show);
+    static void OnButtonRegisterSignUp_clicked();
+    static void OnButtonSignUpSuggest_clicked();
+    // The first failing check of a sign-up as its translation key, or "" when all pass.
+    static std::string SignUpError(const std::string& nickname, const std::string& mail, const std::string& password);
+    static void LoginShow(bool show);
+    static void OnButtonLogin();
+    static void OnButtonRegisterClose_clicked();
+    static void OnButtonLoginClose_clicked();
+    static void OnButtonLoginSignUp_clicked();
+    static void Logout();
+    static void DeleteAccount();
+    static void SendMsg_PLAYER_PROFILE_SAVE();
+    static void SendMsgConnectionLogin(const std::string& nickname, const std::string& password);
+    static void ShowLoginWait();
+    static void ShowNetworkErr(bool show, std::string_view key);
+    // Fills the country fields from the geolocation service; false (fields unchanged) on any failure.
+    static bool GetLocationFromIP(const std::string& address);
+
+    static void ShowChangePicturePopup();
+    static void PopupListAvatarShow(int n);
+    static void PopupListAvatarActive();
+    static void PopupListAvatarHide();
+    static void PopupAvatarSelection(int ind);
+    static void ChooseProfilePicture();
+    static void ChooseProfilePicture2(const std::string& path);
+    static void ChooseProfilePicture3(const Photo* image);
+    static void CapturePhoto();
+    static void CapturePhoto2(const std::string& path);
+    static void CapturePhoto3(const Photo* image);
+    // Forgets the sign-up, log-in and avatar pop-up references of the scene being left.
+    static void ForgetAccountPanels();
+    // ---- end account ----
 };
 
 } // namespace kerno

@@ -51,10 +51,11 @@ TEST_F(KernoProgramTest, ScreenshotShowsTheSceneReachedAfterSimulatedTime) {
     auto filled = Pixel(startup, 960 - 250, 540 + 380), empty = Pixel(startup, 960 + 250, 540 + 380);
     EXPECT_GT(filled[0], 200) << "gold";
     EXPECT_LT(empty[0], 60) << "still the dark track";
-    // After 3 s the start-up screen has opened the menu: its red "Tarneeb" tile sits left of centre.
-    auto tile = Pixel(menu, 960 - 200, 540 - 150);
-    EXPECT_GT(tile[0], 110);
-    EXPECT_LT(tile[1], 60);
+    // After 3 s the start-up screen has opened the menu, which on a first run asks for the language:
+    // its green "Deutsch" button sits above the centre.
+    auto button = Pixel(menu, 960 - 120, 540 - 80 + 35);
+    EXPECT_LT(button[0], 60);
+    EXPECT_GT(button[1], 90);
 }
 
 TEST_F(KernoProgramTest, BadRequestsFailWithoutWritingAnything) {
@@ -92,6 +93,36 @@ TEST_F(KernoProgramTest, SceneFilesOpenByNameAndAMenuFileFollowsTheStartupScreen
     EXPECT_EQ(Pixel(tiny, 960, 540), (std::array<int, 3>{255, 0, 0}));
     ASSERT_EQ(std::system((run + menu.string() + " --after 3").c_str()), 0);
     EXPECT_EQ(Pixel(menu, 960, 540), (std::array<int, 3>{0, 0, 255}));
+}
+
+} // namespace
+} // namespace kerno
+
+namespace kerno {
+namespace {
+
+// What the desktop hands over on the command line: a photo becomes the own picture, a join link
+// opens the lobby of its game.
+TEST_F(KernoProgramTest, PhotoAndJoinLinkFromTheCommandLine) {
+    {
+        std::ofstream config(data.path / Config::FileName);
+        config << "Lang=EN\nConditionsAccept=Yes\n";
+    }
+    const std::filesystem::path photo = data.path / "me.png", shot = data.path / "lobby.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 90, 200, 255));
+    IMG_SavePNG(s, photo.c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(Kerno("--scene Menu --screenshot " + shot.string() + " --after 0.5 --photo " + photo.string() +
+                    " 'kerno://join?room=3&mode=1'"),
+              0)
+        << Output();
+    EXPECT_TRUE(std::filesystem::exists(data.path / "Data" / "Pictures" / "P_0.png")) << Output();
+    EXPECT_EQ(Output().find("ignored"), std::string::npos) << Output();
+    // The lobby of Tarneeb: its gold "Play" button of single play sits left of centre.
+    auto play = Pixel(shot, 960 - 560 - 150, 540 + 80 + 150 + 20);
+    EXPECT_GT(play[0], 150) << Output();
+    EXPECT_LT(play[2], 90) << Output();
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+// The country of a new profile, from the IP geolocation service.
+#include "base/Config.h"
+#include "base/Log.h"
+#include "profile/ProfileManager.h"
+#include "protocol/Json.h"
+
+#include <curl/curl.h>
+
+namespace kerno {
+
+namespace {
+
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) {
+    auto* body = static_cast<std::string*>(out);
+    if (body->size() > 64 * 1024) return 0; // an answer this long is not the service's
+    body->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+bool ProfileManager::GetLocationFromIP(const std::string& address) {
+    // The service places the caller; the device's own address only goes to the log.
+    const std::string url = Config::GetString("GeoLocationUrl", GeoLocationUrl);
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        Log::w("GetLocationFromIP: no HTTP client", 5);
+        return false;
+    }
+    std::string body;
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, GeoLocationTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, GeoLocationTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    CURLcode result = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK) {
+        Log::w("GetLocationFromIP failed: " + std::string(curl_easy_strerror(result)), 4);
+        return false;
+    }
+    std::optional<GEO> geo = Json::JsonToGEO(body);
+    // The record has defaults of its own: only an answer that names a country counts.
+    if (!geo || geo->country_code.empty() || body.find("\"country_code\"") == std::string::npos) {
+        Log::w("GetLocationFromIP: unreadable answer", 4);
+        return false;
+    }
+    PlayerData& p = player.profile;
+    p.PlayerCountryCode = geo->country_code;
+    p.PlayerCountry = geo->country;
+    p.PlayerCity = geo->city;
+    Log::w("IP: " + address + " - Country: " + p.PlayerCountryCode + " - " + p.PlayerCountry +
+               " - City: " + p.PlayerCity,
+           1);
+    return true;
+}
+
+} // namespace kerno

@@ -1,0 +1,205 @@
+// kerno-menushots OUT_DIR: draws the menu screens in their main states with the software renderer,
+// driven as a player would (and as the server would answer), into OUT_DIR/*.png.
+#include "base/Config.h"
+#include "base/I18n.h"
+#include "menus/Help.h"
+#include "menus/Lobby.h"
+#include "menus/MenuManager.h"
+#include "net/Network.h"
+#include "net/Transport.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/soft/SoftCanvas.h"
+#include "profile/ProfileManager.h"
+#include "protocol/Consts.h"
+#include "protocol/DataManager.h"
+#include "protocol/PlayerRoomData.h"
+#include "ui/Button.h"
+#include "ui/InputField.h"
+#include "ui/Renderer.h"
+#include "ui/Scene.h"
+#include "ui/ScrollView.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace kerno;
+
+namespace {
+
+struct Silent : Transport {
+    bool StartClient() override { return true; }
+    void SendStrMsg(const std::string&) override {}
+};
+
+struct Shots {
+    std::filesystem::path out;
+    FontLibrary fonts;
+    std::unique_ptr<SoftCanvas> canvas;
+    std::unique_ptr<Scene> scene;
+
+    void Open(std::unique_ptr<Scene> s, double seconds = 0.5) {
+        scene.reset();
+        ProfileManager::SceneEnded();
+        ProfileManager::ForgetAccountPanels();
+        scene = std::move(s);
+        Scene::SetCurrent(scene.get());
+        scene->SetViewSize(canvas->Draw().ViewSize());
+        Run(seconds);
+    }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 30) scene->Update(1.0 / 30);
+    }
+    Node* Find(const std::string& name) { return scene->Root().FindRecursiveOrNull(name); }
+    void Click(const std::string& name) {
+        if (Node* n = Find(name); n && n->button && n->button->onClick) n->button->onClick();
+    }
+    void Save(const std::string& name) {
+        canvas->Draw().BeginFrame({0, 0, 0, 1});
+        scene->Draw(canvas->Draw());
+        canvas->SavePng(out / (name + ".png"));
+        std::printf("%s\n", (out / (name + ".png")).c_str());
+    }
+};
+
+std::string Room(int id, int game, const char* a, const char* b) {
+    PlayerData p1, p2, p3, p4;
+    p1.Id = 100 + id;
+    p1.NickName = a;
+    p1.PlayerCountryCode = "LB";
+    p1.PlayerAvatarType = "Robot";
+    p1.PlayerAvatarFileName = "WR004.jpg";
+    p2.Id = -2;
+    p2.NickName = "Auto 2";
+    p2.PlayerAvatarType = "Robot";
+    p2.PlayerAvatarFileName = "MR002.jpg";
+    p3.Id = 200 + id;
+    p3.NickName = b;
+    p3.PlayerCountryCode = "FR";
+    p3.PlayerAvatarType = "Robot";
+    p3.PlayerAvatarFileName = "MR007.jpg";
+    p4.Id = 0;
+    return PlayerRoomData::Serialize(id, game, p1, p2, p3, p4, {18, 6, 18, 6});
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: kerno-menushots OUT_DIR\n");
+        return 2;
+    }
+    Shots s;
+    s.out = argv[1];
+    std::filesystem::create_directories(s.out);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "kerno-menushots";
+    std::filesystem::remove_all(data);
+    Config::SetDataRoot(data);
+    Config::init();
+    if (!s.fonts.Open()) return 1;
+    s.canvas = std::make_unique<SoftCanvas>(1920, 1080, s.fonts, "assets/images");
+    if (!s.canvas->IsValid()) return 1;
+    Renderer::SetActive(&s.canvas->Draw());
+    Network::SetTransport(Network::NETWORK_TCP, std::make_shared<Silent>());
+    ProfileManager::loadScene = [](const std::string&) {};
+
+    s.Open(MenuManager::Make());
+    s.Save("menu-language");
+    Config::Set("Lang", "EN");
+    s.Open(MenuManager::Make());
+    s.Save("menu-terms");
+    Config::Set("ConditionsAccept", "Yes");
+    s.Open(MenuManager::Make());
+    s.Save("menu");
+    s.Click("OptionsButton");
+    s.Run(0.1);
+    s.Save("menu-options");
+    s.Click("OptionsClose");
+    s.Click("PlayButton");
+    s.Run(0.1);
+    s.Save("menu-games");
+
+    // Connected with no profile: the sign-up opens; a bad e-mail is refused.
+    Network::ConnectionStatus = Network::NetworkStatus::Connected;
+    s.Open(MenuManager::Make());
+    if (Node* panel = s.Find("RegisterSignUp")) {
+        panel->FindRecursiveOrNull("Nickname")->inputField->text = "Layla";
+        panel->FindRecursiveOrNull("Mail")->inputField->text = "layla@mail";
+        panel->FindRecursiveOrNull("Password")->inputField->text = "4821";
+    }
+    s.Click("SaveButton");
+    s.Run(0.1);
+    s.Save("signup-error");
+
+    // Logged in: the stock avatars pop-up with the server's list.
+    Network::ConnectionStatus = Network::NetworkStatus::ConnectedAuthentificated;
+    PlayerData& me = ProfileManager::player.profile;
+    me.Id = 1207;
+    me.NickName = "Layla";
+    me.PlayerFirstName = "Layla";
+    me.PlayerLastName = "Haddad";
+    me.PlayerEMAIL = "layla@mail.com";
+    me.PlayerSex = "W";
+    me.PlayerCountryCode = "LB";
+    me.PlayerAvatarType = "Robot";
+    me.PlayerAvatarFileName = "WR004.jpg";
+    ProfileManager::playerStats = {GameStats{}};
+    ProfileManager::playerStats[0].Id = 1207;
+    ProfileManager::playerStats[0].gamesCount = 24;
+    ProfileManager::playerStats[0].gamesWon = 15;
+    ProfileManager::playerStats[0].gamesLost = 9;
+    ProfileManager::playerStats[0].PlayerLevel = 3;
+    ProfileManager::isProfileReady = true;
+    // Robot faces stand in for the stock avatars, which the server sends as files.
+    const std::filesystem::path images = "assets/images/Robot";
+    std::filesystem::create_directories(Config::GetDataPath() / "Robot");
+    for (const auto& e : std::filesystem::directory_iterator(images))
+        std::filesystem::copy_file(e.path(), Config::GetDataPath() / "Robot" / e.path().filename());
+    std::filesystem::create_directories(Config::GetDataPath() / "Flag");
+    for (const char* flag : {"LB", "FR"})
+        std::filesystem::copy_file(std::string("assets/images/Flag/") + flag + ".png",
+                                   Config::GetDataPath() / "Flag" / (std::string(flag) + ".png"));
+    s.Open(MenuManager::Make());
+    ProfileManager::PopupListAvatarShow(3);
+    MessageStruct fla;
+    fla.Dest = "F";
+    fla.CodeMsg = Consts::EV_PROFILE_LIST_AVATARS;
+    fla.s1 = "Robot/Robot/Robot/Robot/Robot/Robot/Robot/Robot";
+    fla.s2 = "WR001.jpg/WR002.jpg/WR003.jpg/WR005.jpg/WR006.jpg/WR008.jpg/WR010.jpg/WR012.jpg";
+    Network::AddReceivedMessage(fla.Serialize());
+    s.Run(0.5);
+    s.Save("avatar-popup");
+
+    // The lobby offline, then with the server's room list.
+    Network::ConnectionStatus = Network::NetworkStatus::Offline;
+    DataManager::typeGame = 1;
+    s.Open(Lobby::Make());
+    s.Save("lobby-offline");
+    Network::ConnectionStatus = Network::NetworkStatus::ConnectedAuthentificated;
+    s.Open(Lobby::Make());
+    MessageStruct lar;
+    lar.Dest = "L";
+    lar.CodeMsg = Consts::EV_LOBY_AVAILABLE_ROOMS;
+    lar.x = Room(14, 1, "Nadim", "Claire") + "|" + Room(15, 1, "Rami", "Yusuf") + "|" +
+            Room(16, 1, "Sara", "Hugo");
+    Network::AddReceivedMessage(lar.Serialize());
+    s.Run(1.0);
+    s.Save("lobby-rooms");
+
+    for (int game : {0, 1, 2}) {
+        DataManager::typeGame = game;
+        s.Open(Help::Make());
+        const std::string name = std::string("help-") + (game == 0   ? "400"
+                                                         : game == 1 ? "tarneeb"
+                                                                     : "leekha");
+        s.Save(name);
+        if (Node* rules = s.Find("MenuContainer")) ScrollView::SetNormalizedPosition(*rules, {0, 0});
+        s.Save(name + "-end");
+    }
+    s.scene.reset();
+    Renderer::SetActive(nullptr);
+    Network::SetTransport(Network::NETWORK_TCP, nullptr);
+    std::filesystem::remove_all(data);
+    return 0;
+}
