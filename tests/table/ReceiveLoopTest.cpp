@@ -127,7 +127,9 @@ TEST_P(MessageNumbers, GapAsksForResend) {
     EXPECT_EQ(int(handled.size()), c.handledCount);
     EXPECT_EQ(ResendRequests(), c.resendFrom);
     EXPECT_EQ(table->lastReceivedMsg, c.lastAfter);
-    if (!c.resendFrom.empty()) EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
+    if (!c.resendFrom.empty()) {
+        EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
+    }
 }
 
 const std::string BPC = Consts::EV_BID_PLAYER_CHOOSE_BID;
