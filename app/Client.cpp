@@ -7,6 +7,8 @@
 #include "app/StartupScreen.h"
 #include "base/Config.h"
 #include "base/Log.h"
+#include "base/SoundManager.h"
+#include "net/Network.h"
 #include "platform/Prefs.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/MixerAudio.h"
@@ -15,6 +17,8 @@
 #include "platform/sdl/TextureCache.h"
 #include "platform/soft/SoftCanvas.h"
 #include "protocol/DataManager.h"
+#include "table/DataManager2.h"
+#include "table/PrefsStore.h"
 #include "ui/Image.h"
 #include "ui/SceneLoader.h"
 
@@ -110,6 +114,7 @@ bool Client::Prepare() {
     }
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
+    StartServices();
     if (!options.lang.empty()) Config::Set("Lang", options.lang);
     if (!options.single.empty() && !SingleTable::Open(options.single, options.scene)) return false;
     std::string first = options.scene.empty() ? registry.NameAt(0) : options.scene;
@@ -121,6 +126,14 @@ bool Client::Prepare() {
     return Show(first);
 }
 
+void Client::StartServices() {
+    Network::Init();
+    DataManager2::SetStore(PrefsStore::Shared());
+    // Effects stay silent only while the table catches up a backlog of messages; Uno always plays.
+    SoundManager::isLastEvent = [] { return !DataManager::isDoingEvent || DataManager::isLastEvent; };
+    SoundManager::alwaysPlays = [] { return DataManager::typeGame == 6; };
+}
+
 bool Client::Show(const std::string& name) {
     std::unique_ptr<Scene> next = registry.Create(name);
     if (!next) return false;
@@ -128,6 +141,7 @@ bool Client::Show(const std::string& name) {
     scene = std::move(next);
     Scene::SetCurrent(scene.get());
     if (output) scene->SetViewSize(output->ViewSize());
+    if (sounds) sounds->Start();
     Mark("scene " + name);
     return true;
 }
@@ -205,12 +219,17 @@ int Client::RunWindow() {
             shown = true;
             Mark("first-frame");
             // After the first frame, so that the window shows without waiting for these.
-            audio.Open();
+            if (audio.Open()) {
+                sounds = std::make_unique<SoundManager>(&audio.Music(), &audio.Effect(0), &audio.Effect(1),
+                                                        &audio.Effect(2), AssetFolder() / "sounds");
+                sounds->Start();
+            }
             window.SetIcon(TextureCache::Find(AssetFolder() / "images", "ui/Icon"));
         }
         double spent = (SDL_GetPerformanceCounter() - now) / tick;
         if (spent < FrameTime) SDL_Delay(Uint32((FrameTime - spent) * 1000));
     }
+    sounds.reset();
     Use(nullptr);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SceneRegistry.h"
+#include "base/SoundManager.h"
 #include "platform/sdl/FontLibrary.h"
 
 #include <filesystem>
@@ -39,6 +40,8 @@ private:
     bool Show(const std::string& name);
     void Mark(const std::string& what) const;
     void Use(SdlRenderer* drawing);
+    // Wires the services every scene uses: the scrambling key, the settings store, the sound rules.
+    static void StartServices();
 
     CommandLine options;
     SceneRegistry registry;
@@ -46,6 +49,7 @@ private:
     std::future<bool> fontsReady;
     std::unique_ptr<Scene> scene;
     SdlRenderer* output = nullptr; // where the scenes are drawn and their text measured
+    std::unique_ptr<SoundManager> sounds; // once the audio device is open (window only)
 };
 
 } // namespace kerno
