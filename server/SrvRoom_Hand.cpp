@@ -185,6 +185,8 @@ void SrvRoom::HandEnd() {
     m.s2 = std::string(CG.isGameOver ? "O" : "N");
     userInterval = DataManager::NewHandDelay;
     m.i3 = static_cast<int>(DataManager::NewHandDelay);
+    m.handNo = CG.handNo; // the table shows the hand that just ended
+    m.trickNo = CG.trickNo;
     sendMessage("R", Consts::EV_HAND_END, std::move(m));
     if (CG.isGameOver) {
         userInterval += DataManager::isSingleMode ? 3 : 10;

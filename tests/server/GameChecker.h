@@ -89,7 +89,10 @@ private:
         if (code == Consts::EV_HAND_END ? m.MsgNo != 1 : m.MsgNo != lastNo + 1)
             Fail(m, "number out of sequence");
         lastNo = m.MsgNo;
-        if (code == Consts::EV_HAND_BEGIN) handLeader = m.i1;
+        if (code == Consts::EV_HAND_BEGIN) {
+            handLeader = m.i1;
+            handNo = m.handNo;
+        }
         if (code == Consts::EV_CARD_DISTRIBUTION) OnDeal(m);
         if (code == Consts::EV_BID_END) OnBidEnd(m);
         if (code == Consts::EV_PLAYER_PLAY_CARD) OnPlay(m);
@@ -104,6 +107,7 @@ private:
     }
 
     int handLeader = 0;
+    int handNo = 0; // of the last "HB"
     int trickLeader = 0;
     int lastMover = 0;
     int Next(int seat) const { return ((seat - 1 + direction) % 4 + 4) % 4 + 1; }
@@ -243,6 +247,7 @@ private:
     void OnHandEnd(const MessageStruct& m) {
         hands++;
         handsInGame++;
+        if (m.handNo != handNo) Fail(m, "hand end names hand " + std::to_string(m.handNo));
         if (uno())
             CheckUnoCards(m);
         else if (tricksInHand != 13)

@@ -46,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(EveryGameType, RoomGames, ::testing::Range(0, 7));
 // Any change to robot play, random draws or message content shows here.
 TEST(RoomGamesTrace, DigestOfAWholeGameIsPinned) {
     const std::vector<std::pair<int, std::uint64_t>> cases = {
-        {0, 0xf757ce015a8753daULL}, {1, 0xe42816a1ef1eab99ULL}, {2, 0x0b3b8383beb61ed1ULL},
-        {3, 0x943c36a55bab6d2cULL}, {4, 0xe906f2c543e93ad8ULL}, {5, 0x67e2e0ff7480007bULL},
-        {6, 0x7b084339a594b260ULL},
+        {0, 0x66b40aa8f77277faULL}, {1, 0xe845ed1727c8c661ULL}, {2, 0x27c76a0ba9a3385aULL},
+        {3, 0x068a67309b5d40a8ULL}, {4, 0x3cc575531589793bULL}, {5, 0x1bafd28fc837215eULL},
+        {6, 0xdde75f9bd16a1fa4ULL},
     };
     for (const auto& [typeGame, digest] : cases) {
         const GameRun run = RunGames(typeGame, 2024, 1);
