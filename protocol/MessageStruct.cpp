@@ -5,6 +5,7 @@
 #include "protocol/TextFields.h"
 
 #include <array>
+#include <charconv>
 
 namespace kerno {
 
@@ -26,18 +27,35 @@ template <typename Record> auto Fields(Record& m) {
     return std::pair(ints, texts);
 }
 
+// The field form of an integer appended: nothing for 0 and -99 (none), else decimal.
+void AppendNumber(std::string& out, int n) {
+    if (n == 0 || n == -99) return;
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
 } // namespace
 
 std::string MessageStruct::str(int n) {
-    return n == 0 || n == -99 ? std::string() : std::to_string(n);
+    std::string text;
+    AppendNumber(text, n);
+    return text;
 }
 
 std::string MessageStruct::Serialize() const {
     auto [ints, texts] = Fields(*this);
+    std::size_t size = FieldCount * (DataManager::MSG_SEP.size() + 11);
+    for (const std::string* text : texts)
+        if (text) size += text->size();
     std::string out;
+    out.reserve(size);
     for (std::size_t i = 0; i < FieldCount; ++i) {
         if (i > 0) out += DataManager::MSG_SEP;
-        out += ints[i] ? str(*ints[i]) : *texts[i];
+        if (!ints[i]) {
+            out += *texts[i];
+        } else {
+            AppendNumber(out, *ints[i]);
+        }
     }
     return out;
 }
