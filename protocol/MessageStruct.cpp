@@ -5,6 +5,7 @@
 #include "protocol/TextFields.h"
 
 #include <array>
+#include <charconv>
 
 namespace kerno {
 
@@ -12,48 +13,58 @@ namespace {
 
 constexpr std::size_t FieldCount = 18;
 
-// The fields of a record in the order of its text form; nullptr in one array marks a field of the other kind.
-template <typename Record> auto Fields(Record& m) {
-    using Int = std::conditional_t<std::is_const_v<Record>, const int*, int*>;
-    using Text = std::conditional_t<std::is_const_v<Record>, const std::string*, std::string*>;
-    std::array<Int, FieldCount> ints = {&m.RoomId,       &m.MsgNo,       nullptr, nullptr, &m.PlayerSender,
-                                        &m.PlayerTarget, &m.i1,          &m.i2,   &m.i3,   &m.i4,
-                                        nullptr,         nullptr,        nullptr, nullptr, &m.handNo,
-                                        &m.trickNo,      &m.playerOrder, nullptr};
-    std::array<Text, FieldCount> texts = {nullptr, nullptr, &m.Dest, &m.CodeMsg, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr,    &m.s1,   &m.s2,
-                                          &m.s3,   &m.s4,   nullptr, nullptr,    nullptr, &m.x};
-    return std::pair(ints, texts);
+// The fields in the order of the text form; nullptr in one table marks a field of the other kind.
+using M = MessageStruct;
+constexpr std::array<int M::*, FieldCount> kInts = {
+    &M::RoomId, &M::MsgNo, nullptr,    nullptr,     &M::PlayerSender, &M::PlayerTarget,
+    &M::i1,     &M::i2,    &M::i3,     &M::i4,      nullptr,          nullptr,
+    nullptr,    nullptr,   &M::handNo, &M::trickNo, &M::playerOrder,  nullptr};
+constexpr std::array<std::string M::*, FieldCount> kTexts = {
+    nullptr, nullptr, &M::Dest, &M::CodeMsg, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, &M::s1,  &M::s2,   &M::s3,      &M::s4,  nullptr, nullptr, nullptr, &M::x};
+
+// The field form of an integer appended: nothing for 0 and -99 (none), else decimal.
+void AppendNumber(std::string& out, int n) {
+    if (n == 0 || n == -99) return;
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
 } // namespace
 
 std::string MessageStruct::str(int n) {
-    return n == 0 || n == -99 ? std::string() : std::to_string(n);
+    std::string text;
+    AppendNumber(text, n);
+    return text;
 }
 
 std::string MessageStruct::Serialize() const {
-    auto [ints, texts] = Fields(*this);
+    std::size_t size = FieldCount * (DataManager::MSG_SEP.size() + 11);
+    for (auto text : kTexts)
+        if (text) size += (this->*text).size();
     std::string out;
+    out.reserve(size);
     for (std::size_t i = 0; i < FieldCount; ++i) {
         if (i > 0) out += DataManager::MSG_SEP;
-        out += ints[i] ? str(*ints[i]) : *texts[i];
+        if (kTexts[i])
+            out += this->*kTexts[i];
+        else
+            AppendNumber(out, this->*kInts[i]);
     }
     return out;
 }
 
 bool MessageStruct::DeSerialize(std::string_view text) {
     std::vector<std::string> pieces = TextFields::Split(text, DataManager::MSG_SEP[0]);
-    auto [ints, texts] = Fields(*this);
     for (std::size_t i = 0; i < FieldCount; ++i) {
         if (i >= pieces.size()) {
             TextFields::LogTooFewPieces(text, pieces.size(), FieldCount);
             return false;
         }
-        if (ints[i])
-            *ints[i] = TextFields::IntOrZero(pieces[i]);
+        if (kTexts[i])
+            this->*kTexts[i] = std::move(pieces[i]);
         else
-            *texts[i] = std::move(pieces[i]);
+            this->*kInts[i] = TextFields::IntOrZero(pieces[i]);
     }
     return true;
 }

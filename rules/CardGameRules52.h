@@ -102,7 +102,8 @@ public:
     // ---- card queries ----
     // Deck table of this table's game type.
     const std::array<std::string, 52>& deckTable() const;
-    std::string getType(std::string_view card) const;
+    // The suit (Uno: colour) part of a code, a view into card.
+    std::string_view getType(std::string_view card) const;
     int getPoids(std::string_view card) const;
     int getCardIndex(std::string_view card) const;
     bool isInHand(int index, int p) const { return player_no[index] == p && trick[index] == 0; }

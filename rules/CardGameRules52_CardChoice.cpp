@@ -27,29 +27,32 @@ std::string CardGameRules52::scoreCards() {
     const auto& deck = deckTable();
     int bestScore = 0, bestIndex = -1;
     std::string lines;
-    for (int i = 0; i < cardCount; ++i) {
-        if (!isInHand(i, me)) continue;
-        const int score = scoreCard(view, i);
-        if (score > 0) ++playableCardsNb;
-        cardScore[i] = score;
-        CardScoreAlgo[i] = scoreAlgo;
-        partener_PriorityLevel[i] = partenerPriority;
-        first_player[i] = firstPlayer;
-        playedOrder[i] = 0;
-        if (paramDebugScoredCard > 0 && score > 0) {
-            strPlayerScoredCards[me - 1] +=
-                deck[i] + " (" + std::to_string(score) + " - " + std::to_string(scoreAlgo) + ") - ";
-        }
-        if (DataManager::isDebugLog) {
-            std::ostringstream line;
-            line << handNo << ';' << trickNo << ';' << firstPlayer << ';' << me << ';' << playerOrder << ';'
-                 << deck[i] << ';' << score << ';' << scoreAlgo << ';' << partenerPriority << ';'
-                 << scoreRisque << ';' << scoreBonus << ';' << scoreStrategy << ';' << Tarneeb << '\n';
-            lines += line.str();
-        }
-        if (score > bestScore) {
-            bestScore = score;
-            bestIndex = i;
+    // The seat's cards in table order, read from the view rather than by testing every card.
+    for (int suit = 0; suit < 4; ++suit) {
+        for (std::uint16_t held = view.held(me, suit); held != 0; held &= held - 1) {
+            const int i = 13 * suit + std::countr_zero(held);
+            const int score = scoreCard(view, i);
+            if (score > 0) ++playableCardsNb;
+            cardScore[i] = score;
+            CardScoreAlgo[i] = scoreAlgo;
+            partener_PriorityLevel[i] = partenerPriority;
+            first_player[i] = firstPlayer;
+            playedOrder[i] = 0;
+            if (paramDebugScoredCard > 0 && score > 0) {
+                strPlayerScoredCards[me - 1] +=
+                    deck[i] + " (" + std::to_string(score) + " - " + std::to_string(scoreAlgo) + ") - ";
+            }
+            if (DataManager::isDebugLog) {
+                std::ostringstream line;
+                line << handNo << ';' << trickNo << ';' << firstPlayer << ';' << me << ';' << playerOrder
+                     << ';' << deck[i] << ';' << score << ';' << scoreAlgo << ';' << partenerPriority << ';'
+                     << scoreRisque << ';' << scoreBonus << ';' << scoreStrategy << ';' << Tarneeb << '\n';
+                lines += line.str();
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                bestIndex = i;
+            }
         }
     }
     if (playableCardsNb == 0) {
@@ -168,7 +171,7 @@ int CardGameRules52::getCountPlayerTypePoidsLower(int pl, std::string_view typ, 
 }
 
 bool CardGameRules52::doesOthersHaveCardGreater(int p, std::string_view c, int op) const {
-    const std::string suit = getType(c);
+    const std::string_view suit = getType(c);
     const int weight = getPoids(c);
     for (int i = 0; i < cardCount; ++i) {
         if (trick[i] != 0 || getType(deckTable()[i]) != suit || points[i] <= weight) continue;
@@ -179,7 +182,7 @@ bool CardGameRules52::doesOthersHaveCardGreater(int p, std::string_view c, int o
 }
 
 bool CardGameRules52::doesMyPartenerHaveTheBestCard(int Me, std::string_view MyCard) const {
-    const std::string suit = getType(MyCard);
+    const std::string_view suit = getType(MyCard);
     int bestWeight = getPoids(MyCard), holder = 0;
     for (int i = 0; i < cardCount; ++i) {
         if (trick[i] != 0 || player_no[i] == Me || getType(deckTable()[i]) != suit) continue;

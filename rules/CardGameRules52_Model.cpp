@@ -144,10 +144,10 @@ const std::array<std::string, 52>& CardGameRules52::deckTable() const {
     return typeGame == 6 ? cardCodUno : cardCod;
 }
 
-std::string CardGameRules52::getType(std::string_view card) const {
-    if (card.size() <= 1) return "";
-    if (typeGame == 6) return std::string(card.size() >= 3 ? card.substr(1) : card.substr(0, 1));
-    return std::string(card.substr(card.size() - 1));
+std::string_view CardGameRules52::getType(std::string_view card) const {
+    if (card.size() <= 1) return {};
+    if (typeGame == 6) return card.size() >= 3 ? card.substr(1) : card.substr(0, 1);
+    return card.substr(card.size() - 1);
 }
 
 int CardGameRules52::getPoids(std::string_view card) const {
@@ -270,13 +270,13 @@ bool CardGameRules52::isPlayableCard(int p, std::string_view card) {
     if (playerOrder <= 1) return true;
     const std::string& led = playedCards[wrapSeat(firstPlayer) - 1];
     if (led.empty()) return true;
-    std::string ledType = getType(led);
+    const std::string_view ledType = getType(led);
     return ledType == getType(upper) || getPlayerCardCount(2, 0, p, 0, ledType) == 0;
 }
 
 int CardGameRules52::comapre2Cards(std::string_view led, std::string_view card1,
                                    std::string_view card2) const {
-    const std::string t1 = getType(card1), t2 = getType(card2);
+    const std::string_view t1 = getType(card1), t2 = getType(card2);
     if (t1 == Tarneeb && t2 != Tarneeb) return 1;
     if (t1 != Tarneeb && t2 == Tarneeb) return -1;
     if (t1 != led && t2 != led && led == Tarneeb) return 0;

@@ -31,9 +31,10 @@ View::RobotView(const CardGameRules52& cg)
     : me(cg.currentPlayer), next(cg.getNextPlayer(me)), face(cg.getNextPlayer(next)),
       prev(cg.getNextPlayer(face)), partnership(cg.isGamePartnership()), trump(SuitId(cg.Tarneeb)) {
     for (int i = 0; i < cg.cardCount && i < 52; ++i) {
-        if (cg.trick[i] != 0) continue;
+        // Played cards add no bit: no branch to mispredict on a random deal.
+        const unsigned unplayed = cg.trick[i] == 0 ? 1u : 0u;
         const int holder = isSeat(cg.player_no[i]) ? cg.player_no[i] : 0;
-        ranks[holder][i / 13] |= static_cast<std::uint16_t>(1u << (i % 13));
+        ranks[holder][i / 13] |= static_cast<std::uint16_t>(unplayed << (i % 13));
     }
     auto tableCard = [&](int seat) { return isSeat(seat) ? FromCode(cg, cg.playedCards[seat - 1]) : Card{}; };
     c1 = tableCard(next);

@@ -71,6 +71,7 @@ public:
     int newGamePlayer = 4;
     std::vector<MessageStruct> listMessage;
     int messageNo = 0;
+    // Time of the last step: the room's start plus the time DoEvents has been given (or measured).
     std::chrono::system_clock::time_point lastEventTime = std::chrono::system_clock::now();
     int nb_events = 0;
     int RoomPlayersAvgLevel = 0;
@@ -142,6 +143,8 @@ private:
     Delivery deliver;
     PlayerDelivery deliverToPlayer;
     std::chrono::steady_clock::time_point lastClock = std::chrono::steady_clock::now();
+    // Room time since lastEventTime, in seconds.
+    double sinceLastEvent = 0;
     // Seat that made the last Uno move (played or drew); its empty hand ends the hand.
     int unoMoverSeat = 0;
 

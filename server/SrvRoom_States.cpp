@@ -18,6 +18,7 @@ void SrvRoom::DoEvents(float deltaTime) {
     if (!isReady || isRoomInPause) return;
     if (deltaTime == -1) deltaTime = GetDeltaTime();
     EventTime += deltaTime;
+    sinceLastEvent += deltaTime;
     if (EventTime < userInterval + (isUno() ? 0.2f : 0.f)) return;
     if (isUno() && list_cards_in_deck.empty() && !list_cards_in_table.empty()) {
         refillUnoDeck();
@@ -26,7 +27,9 @@ void SrvRoom::DoEvents(float deltaTime) {
     }
     EventTime = 0;
     nb_events++;
-    lastEventTime = std::chrono::system_clock::now();
+    lastEventTime += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(sinceLastEvent));
+    sinceLastEvent = 0;
     switch (status) {
     case Status::BidBegin:
         stepBidBegin();

@@ -143,6 +143,19 @@ TEST_F(RoomLog, PauseFreezesTheClockAndContinueResumes) {
     EXPECT_EQ(d.room->nb_events, steps + 1);
 }
 
+TEST(RoomClock, LastEventTimeMovesWithTheTimeTheOwnerGives) {
+    RoomDriver d(0, 6);
+    d.Start();
+    const auto start = d.room->lastEventTime;
+    auto seconds = [&] { return std::chrono::duration<double>(d.room->lastEventTime - start).count(); };
+    d.room->DoEvents(100); // a step
+    EXPECT_NEAR(seconds(), 100, 1e-3);
+    d.room->DoEvents(0.25f); // too early for the next step
+    EXPECT_NEAR(seconds(), 100, 1e-3);
+    d.room->DoEvents(100);
+    EXPECT_NEAR(seconds(), 200.25, 1e-3);
+}
+
 TEST_F(RoomLog, ChoicesAtTheWrongTimeOrFromTheWrongPlayerAreRefused) {
     RoomDriver d(0, 5, {-1, -2, -3, kMe});
     d.Start();
