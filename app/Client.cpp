@@ -17,6 +17,9 @@
 #include "platform/sdl/TextureCache.h"
 #include "platform/soft/SoftCanvas.h"
 #include "protocol/DataManager.h"
+#include "rules/CardGameRules52.h"
+#include "table/EffectRandom.h"
+#include "table/TableHost.h"
 #include "table/DataManager2.h"
 #include "table/PrefsStore.h"
 #include "ui/Image.h"
@@ -115,6 +118,11 @@ bool Client::Prepare() {
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     StartServices();
+    if (options.seed) {
+        CardGameRules52::Seed(*options.seed);
+        EffectRandom::Seed(static_cast<std::uint32_t>(*options.seed));
+        TableHost::SeedRandom(static_cast<unsigned>(*options.seed));
+    }
     if (!options.lang.empty()) Config::Set("Lang", options.lang);
     if (!options.single.empty() && !SingleTable::Open(options.single, options.scene)) return false;
     std::string first = options.scene.empty() ? registry.NameAt(0) : options.scene;

@@ -28,6 +28,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out) {
                    "Open the table in single mode: 400, tarneeb, leekha, leekha-jd, leekha-spot, leekha-pip, uno");
     app.add_flag("--autoplay", out.autoplay,
                  "With --headless --single: robots play the local seat to game over; writes kerno-final-GAME.png");
+    app.add_option("--seed", out.seed, "Seed of the deals, robot choices and table effects (replays a game)");
     app.add_flag("--print-timings", out.printTimings, "Print the first frame's time and scene changes");
     try {
         app.parse(argc, argv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct CommandLine {
     bool printTimings = false; // --print-timings: first frame and scene changes on stdout (measurements)
     std::string single;        // --single: open the table at once in single mode with this game
     bool autoplay = false;     // --autoplay: headless, the local seat on robot play until game over
+    std::optional<std::uint64_t> seed; // --seed: the same deals, robot choices and effects on every run
     std::vector<std::string> ignored; // options of later features, accepted and reported
 
     static inline const std::vector<std::string> Languages = {"AR", "DE", "EN", "ES", "FR",

@@ -125,5 +125,24 @@ TEST_F(KernoProgramTest, PhotoAndJoinLinkFromTheCommandLine) {
     EXPECT_LT(play[2], 90) << Output();
 }
 
+// Runs from the data folder, where the demo writes its final picture.
+TEST_F(KernoProgramTest, ASeedReplaysTheSameDemoGame) {
+    std::string demo = "--headless --single uno --autoplay --seed 3";
+    std::string cd = "cd " + data.path.string() + " && ";
+    std::string command = cd + KERNO_PROGRAM + " --data-dir " + data.path.string() + " " + demo;
+    ASSERT_EQ(std::system((command + " >run1.txt 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system((command + " >run2.txt 2>&1").c_str()), 0);
+    auto play = [&](const char* file) {
+        std::ifstream in(data.path / file);
+        std::string line, lines;
+        while (std::getline(in, line))
+            if (line.find(" s ") != std::string::npos) lines += line + "\n"; // the timed play lines
+        return lines;
+    };
+    EXPECT_GT(play("run1.txt").size(), 1000u);
+    EXPECT_EQ(play("run1.txt"), play("run2.txt"));
+    EXPECT_TRUE(std::filesystem::exists(data.path / "kerno-final-uno.png"));
+}
+
 } // namespace
 } // namespace kerno
