@@ -1,5 +1,6 @@
 // The headless demo: a whole game with the local seat on robot play, on a simulated clock.
 #include "app/Client.h"
+#include "app/FrameTimes.h"
 #include "app/SingleTable.h"
 #include "base/Log.h"
 #include "platform/soft/SoftCanvas.h"
@@ -7,10 +8,8 @@
 #include "protocol/DataManager.h"
 #include "table/GameTable.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 
 namespace kerno {
 
@@ -28,7 +27,7 @@ int Client::RunAutoplay() {
     double t = 0, overAt = -1;
     // With --print-timings every frame of the first hand is also drawn, and timed from deal to hand end.
     enum class Hand { Before, Measured, Done } hand = Hand::Before;
-    std::vector<double> frameMs, stepMs; // whole frame; the update alone (messages, room, tweens)
+    FrameTimes frameMs, stepMs; // whole frame; the update alone (messages, room, tweens)
     table->onEvent = [table, &t, &hand](const MessageStruct& m) {
         if (std::string line = SingleTable::Describe(m, *table); !line.empty())
             std::printf("%7.1f s  %s\n", t, line.c_str());
@@ -49,8 +48,8 @@ int Client::RunAutoplay() {
             canvas.Draw().BeginFrame({0, 0, 0, 1});
             scene->Draw(canvas.Draw());
             const auto drawn = std::chrono::steady_clock::now();
-            stepMs.push_back(std::chrono::duration<double, std::milli>(stepped - start).count());
-            frameMs.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
+            stepMs.Add(std::chrono::duration<double, std::milli>(stepped - start).count());
+            frameMs.Add(std::chrono::duration<double, std::milli>(drawn - start).count());
         }
         t += FrameTime;
         if (overAt < 0 && table->isGameOver) overAt = t;
@@ -61,13 +60,8 @@ int Client::RunAutoplay() {
             canvas.SavePng(options.screenshot);
         }
     }
-    for (auto [what, ms] : {std::pair{"frame (update + software drawing)", &frameMs}, {"update", &stepMs}}) {
-        if (ms->empty()) continue;
-        std::sort(ms->begin(), ms->end());
-        std::printf("first hand, %zu frames, %s: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n",
-                    ms->size(), what, (*ms)[ms->size() / 2], (*ms)[ms->size() * 99 / 100], ms->back());
-    }
-    std::fflush(stdout);
+    frameMs.Print("first hand", "frame (update + software drawing)");
+    stepMs.Print("first hand", "update");
     canvas.Draw().BeginFrame({0, 0, 0, 1});
     scene->Draw(canvas.Draw());
     Use(nullptr);

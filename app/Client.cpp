@@ -1,5 +1,6 @@
 #include "app/Client.h"
 
+#include "app/FrameTimes.h"
 #include "app/MenuScenes.h"
 #include "app/PlaceholderMenu.h"
 #include "app/SceneBuilder.h"
@@ -211,6 +212,7 @@ int Client::RunWindow() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = double(SDL_GetPerformanceFrequency());
     bool shown = false;
+    FrameTimes frames; // with --print-timings: update + drawing + presenting of every frame
     while (window.PumpEvents(*scene)) {
         Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (window dragged, machine asleep) counts as one slow frame, not a jump.
@@ -235,8 +237,10 @@ int Client::RunWindow() {
             window.SetIcon(TextureCache::Find(AssetFolder() / "images", "ui/Icon"));
         }
         double spent = (SDL_GetPerformanceCounter() - now) / tick;
+        if (options.printTimings) frames.Add(spent * 1000);
         if (spent < FrameTime) SDL_Delay(Uint32((FrameTime - spent) * 1000));
     }
+    frames.Print("window", "frame (update + drawing + present)");
     sounds.reset();
     Use(nullptr);
     return 0;
