@@ -2,7 +2,6 @@
 
 #include "app/FrameTimes.h"
 #include "app/MenuScenes.h"
-#include "app/PlaceholderMenu.h"
 #include "app/SceneBuilder.h"
 #include "app/SingleTable.h"
 #include "app/StartupScreen.h"
@@ -65,8 +64,7 @@ Client::Client(CommandLine o) : options(std::move(o)) {
         },
         AssetFolder());
     SingleTable::Register(registry);
-    // Scenes written as data (assets/scenes/NAME.json) open by name too; the placeholder "Menu" only
-    // stands in while there is no menu.
+    // Scenes written as data (assets/scenes/NAME.json) open by name too.
     SceneLoader::SetAssetRoot(AssetFolder().string());
     auto fromFile = [](const std::string& name) {
         return [name] {
@@ -75,9 +73,6 @@ Client::Client(CommandLine o) : options(std::move(o)) {
             return scene;
         };
     };
-    if (!registry.Has("Menu"))
-        registry.Register("Menu",
-                          [] { return PlaceholderMenu::Make(SceneBuilder(AssetFolder() / "images")); });
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(AssetFolder() / "scenes", ec))
@@ -94,6 +89,10 @@ std::filesystem::path Client::AssetFolder() {
     std::filesystem::path dir = exe.parent_path();
     for (int level = 0; !ec && level < 3; ++level, dir = dir.parent_path())
         if (std::filesystem::is_directory(dir / "assets")) return dir / "assets";
+    // An installed program: <prefix>/bin/kerno with its assets in <prefix>/share/kerno/assets.
+    if (std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "kerno" / "assets";
+        !ec && std::filesystem::is_directory(installed))
+        return installed;
     return "assets";
 }
 

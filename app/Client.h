@@ -24,7 +24,7 @@ public:
     int Run();
 
     // The application's assets: KERNO_ASSETS_DIR, else the first "assets" folder beside the program or
-    // up to two levels above it, else ./assets.
+    // up to two levels above it, else <prefix>/share/kerno/assets of an installed program, else ./assets.
     static std::filesystem::path AssetFolder();
     // The renderer asked for: --renderer, else KERNO_RENDERER, else the stored "Renderer", else software.
     std::string ChosenRenderer() const;

@@ -50,7 +50,7 @@ public:
     static void SetLocalRoom(LocalRoomHandler handler);
     // Plugs a client in for a transport number (NETWORK_TCP, NETWORK_WEBSOCKET); nullptr unplugs it.
     static void SetTransport(int type, std::shared_ptr<Transport> transport);
-    // Called after the TCP client started normally (the profile layer resets its reconnection timer).
+    // Called after the TCP client started normally (hook for whoever schedules reconnections).
     static inline std::function<void()> onClientStarted;
 
     static void SendMsg(const MessageStruct& msg);
