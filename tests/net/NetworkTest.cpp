@@ -2,7 +2,7 @@
 
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
-#include "tests/protocol/LogCapture.h"
+#include "tests/base/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "net/Network.h"
 #include "protocol/Consts.h"
 #include "tests/base/TempDataDir.h"
-#include "tests/protocol/LogCapture.h"
+#include "tests/base/LogCapture.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "protocol/Json.h"
 
-#include "tests/protocol/LogCapture.h"
+#include "tests/base/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "protocol/MessageStruct.h"
 
 #include "protocol/Consts.h"
-#include "tests/protocol/LogCapture.h"
+#include "tests/base/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "protocol/SrvPlayer.h"
 
 #include "protocol/SortedScore.h"
-#include "tests/protocol/LogCapture.h"
+#include "tests/base/LogCapture.h"
 
 #include <gtest/gtest.h>
 

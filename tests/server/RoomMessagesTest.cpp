@@ -1,7 +1,7 @@
 #include "protocol/TextFields.h"
 #include "server/NetworkServer.h"
 #include "server/SrvManager.h"
-#include "tests/protocol/LogCapture.h"
+#include "tests/base/LogCapture.h"
 #include "tests/server/RoomDriver.h"
 
 #include <gtest/gtest.h>

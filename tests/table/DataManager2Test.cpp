@@ -4,7 +4,7 @@
 #include "protocol/DataManager.h"
 #include "table/PrefsStore.h"
 #include "tests/base/TempDataDir.h"
-#include "tests/protocol/LogCapture.h"
+#include "tests/base/LogCapture.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

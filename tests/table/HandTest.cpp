@@ -1,5 +1,5 @@
 #include "TableFixture.h"
-#include "tests/ui/LogCapture.h"
+#include "tests/base/LogCapture.h"
 #include "ui/SceneLoader.h"
 
 namespace kerno {
@@ -179,7 +179,7 @@ TEST_F(HandTest, ShippedCardTemplateGivesCompleteCards) {
     CardManager* card = Card("1C");
     EXPECT_TRUE(card->GO_Image && card->GO_Hidden && card->GO_Glow && card->GO_Dark);
     EXPECT_NE(card->GO_Image->Get<CardSelect>(), nullptr);
-    EXPECT_FALSE(log.Has("template without"));
+    EXPECT_FALSE(log.Contains("template without"));
 }
 
 TEST_F(HandTest, RemovingAndTakingKeepACardInOneHand) {

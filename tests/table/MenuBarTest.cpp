@@ -2,7 +2,7 @@
 
 #include "TableFixture.h"
 #include "base/I18n.h"
-#include "tests/ui/LogCapture.h"
+#include "tests/base/LogCapture.h"
 #include "ui/InputField.h"
 #include "ui/SceneLoader.h"
 

@@ -1,5 +1,5 @@
 #include "tests/ui/DuringWalk.h"
-#include "tests/ui/LogCapture.h"
+#include "tests/base/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Scene.h"
@@ -41,11 +41,11 @@ TEST_F(NodeTest, PathLookups) {
 TEST_F(NodeTest, LoggingLookupsNameWhatWasSearched) {
     EXPECT_EQ(canvas->FindObjectInChildren("Panel/Row"), row);
     EXPECT_EQ(canvas->FindObjectInChildren("Panel/Rows/Label"), nullptr);
-    EXPECT_TRUE(log.Has("/Canvas/Panel/Rows/Label"));
+    EXPECT_TRUE(log.Contains("/Canvas/Panel/Rows/Label"));
     EXPECT_EQ(canvas->FindObjectRecursively("Label"), label) << "depth first: the Panel branch comes first";
     EXPECT_EQ(other->FindObjectRecursively("Label"), otherLabel);
     EXPECT_EQ(canvas->FindObjectRecursively("Missing"), nullptr);
-    EXPECT_TRUE(log.Has("FindObject not found: Missing"));
+    EXPECT_TRUE(log.Contains("FindObject not found: Missing"));
     EXPECT_EQ(canvas->FindRecursiveOrNull("Canvas"), canvas) << "the parent itself is searched";
 }
 

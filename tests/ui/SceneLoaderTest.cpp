@@ -2,7 +2,7 @@
 
 #include "tests/base/TempDataDir.h"
 #include "tests/ui/DuringWalk.h"
-#include "tests/ui/LogCapture.h"
+#include "tests/base/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Scene.h"
@@ -81,10 +81,10 @@ TEST_F(SceneLoaderTest, MissingOrBadElementsAreLoggedAndTheRestLoads) {
     EXPECT_EQ(bad->size, (Vec2{100, 100}));
     EXPECT_FLOAT_EQ(bad->rotation, 45);
     EXPECT_NE(scene.Root().find_or_null("Last"), nullptr);
-    EXPECT_TRUE(log.Has("Prefabs/Nowhere"));
-    EXPECT_TRUE(log.Has("/Bad size"));
-    EXPECT_TRUE(log.Has("/Bad colour"));
-    EXPECT_TRUE(log.Has("not an object"));
+    EXPECT_TRUE(log.Contains("Prefabs/Nowhere"));
+    EXPECT_TRUE(log.Contains("/Bad size"));
+    EXPECT_TRUE(log.Contains("/Bad colour"));
+    EXPECT_TRUE(log.Contains("not an object"));
 }
 
 TEST_F(SceneLoaderTest, MissingOrBrokenFilesChangeNothing) {
@@ -95,8 +95,8 @@ TEST_F(SceneLoaderTest, MissingOrBrokenFilesChangeNothing) {
     EXPECT_FALSE(SceneLoader::LoadScene(scene, "Broken"));
     EXPECT_EQ(scene.Root().Children().size(), 1u);
     EXPECT_EQ(SceneLoader::Instantiate("Prefabs/Nowhere"), nullptr);
-    EXPECT_TRUE(log.Has("missing scene file"));
-    EXPECT_TRUE(log.Has("not valid JSON"));
+    EXPECT_TRUE(log.Contains("missing scene file"));
+    EXPECT_TRUE(log.Contains("not valid JSON"));
 }
 
 TEST_F(SceneLoaderTest, EachInstanceIsAFreshCopyAndATemplateCannotHoldItself) {
@@ -112,7 +112,7 @@ TEST_F(SceneLoaderTest, EachInstanceIsAFreshCopyAndATemplateCannotHoldItself) {
     EXPECT_FLOAT_EQ(b->position.y, 300);
     auto loop = SceneLoader::Instantiate("Loop");
     ASSERT_NE(loop, nullptr);
-    EXPECT_TRUE(log.Has("contains itself"));
+    EXPECT_TRUE(log.Contains("contains itself"));
 }
 
 TEST_F(SceneLoaderTest, ATemplateFirstReadDuringAFrameIsWholeAtOnce) {
