@@ -133,19 +133,25 @@ void SdlRenderer::DrawImage(const ImageDraw& d) {
     if (src.w <= 0 || src.h <= 0) return;
     SDL_FRect dst{(d.quad.cx - d.quad.w / 2) * scale, (d.quad.cy - d.quad.h / 2) * scale, d.quad.w * scale,
                   d.quad.h * scale};
+    SDL_Color tint = ToSdl(d.color);
+    if (tint.a == 0) return;
     bool upright = d.quad.angle == 0 && !d.quad.flipX;
     const SDL_Rect* from = &src;
     SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
                 int(std::lround(dst.h))};
-    if (software && upright && src.w == tw && src.h == th && (at.w != tw || at.h != th) &&
-        long(at.w) * at.h >= PrescaleArea) {
+    if (software && src.w == tw && src.h == th && (at.w != tw || at.h != th) && at.w > 0 && at.h > 0 &&
+        long(at.w) * at.h <= PrescaleMaxArea) {
         if (SDL_Texture* copy = Prescaled(d.image, texture, at.w, at.h)) {
             texture = copy;
             from = nullptr;
-            dst = {float(at.x), float(at.y), float(at.w), float(at.h)};
+            // Upright: on whole pixels, as stretched; turned: about the same centre.
+            if (upright)
+                dst = {float(at.x), float(at.y), float(at.w), float(at.h)};
+            else
+                dst = {dst.x + (dst.w - float(at.w)) / 2, dst.y + (dst.h - float(at.h)) / 2, float(at.w),
+                       float(at.h)};
         }
     }
-    SDL_Color tint = ToSdl(d.color);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -178,7 +184,10 @@ SDL_Texture* SdlRenderer::Prescaled(std::string_view name, SDL_Texture* source, 
     SDL_RenderCopy(renderer, source, nullptr, nullptr);
     SDL_SetRenderTarget(renderer, target);
     SDL_RenderSetClipRect(renderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
-    if (prescaled.size() >= PrescaledKept) {
+    long kept = long(w) * h;
+    for (const Prescale& p : prescaled) kept += long(p.w) * p.h;
+    while (kept > PrescaledKeptArea && !prescaled.empty()) {
+        kept -= long(prescaled.back().w) * prescaled.back().h;
         SDL_DestroyTexture(prescaled.back().texture);
         prescaled.pop_back();
     }
@@ -187,6 +196,7 @@ SDL_Texture* SdlRenderer::Prescaled(std::string_view name, SDL_Texture* source, 
 }
 
 void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
+    if (Channel(color.a) == 0) return;
     if (q.angle != 0) return DrawShape(nullptr, q, color, {0, 0, 1, 1}, 1, cornerRadius);
     // Upright panels are filled by spans, which the software renderer does many times faster than
     // triangles; an opaque fill needs no blending. Small rounded corners are smooth pictures of a
@@ -196,6 +206,7 @@ void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
         h = int(std::lround((q.cy + q.h / 2) * scale)) - y;
     if (w <= 0 || h <= 0) return;
     SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
     SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     // Body, rows and corners are disjoint, so a translucent panel is blended once per pixel: the
@@ -255,6 +266,7 @@ void SdlRenderer::DrawText(const TextDraw& d) {
     float cx = (q.cx + shift * std::cos(a)) * scale, cy = (q.cy + shift * std::sin(a)) * scale;
     SDL_FRect dst{cx - run->w / 2.f, cy - run->h / 2.f, float(run->w), float(run->h)};
     SDL_Color tint = ToSdl(d.color);
+    if (tint.a == 0) return;
     SDL_SetTextureColorMod(run->texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(run->texture, tint.a);
     SDL_RenderCopyExF(renderer, run->texture, nullptr, &dst, q.angle, nullptr,

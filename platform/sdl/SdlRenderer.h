@@ -49,10 +49,11 @@ private:
     std::vector<SDL_FPoint> Outline(const Quad& q, float radialFill, float cornerRadius) const;
     void DrawShape(SDL_Texture* texture, const Quad& q, Color color, const Rect& uv, float radialFill,
                    float cornerRadius);
-    // The software renderer stretches a picture pixel by pixel at every frame; a large upright one
-    // drawn at the same size frame after frame (backgrounds, panels) is stretched once and kept.
-    static constexpr long PrescaleArea = 256 * 256;
-    static constexpr size_t PrescaledKept = 6;
+    // The software renderer stretches a picture pixel by pixel at every frame (and again before
+    // turning it); one drawn at the same size frame after frame (cards, backgrounds, panels) is
+    // stretched once and kept (the most recently used, up to about 24 MB of pixels).
+    static constexpr long PrescaleMaxArea = 2560 * 1440;
+    static constexpr long PrescaledKeptArea = 6L << 20;
     struct Prescale {
         std::string name;
         int w, h;

@@ -9,6 +9,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kerno {
 namespace {
@@ -123,6 +124,50 @@ TEST_F(SoftCanvasTest, LargePicturesStayRightFrameAfterFrameAndFade) {
     big.size = {1200, 800}; // a new size is stretched anew
     Render();
     ExpectColour({-950, 0}, Yellow, "resized, left edge");
+}
+
+// Turned and small pictures are stretched once and kept too: the next frame must show the same
+// pixels, and a new angle, size or mirroring must not be served from what was kept.
+TEST_F(SoftCanvasTest, TurnedPicturesStayRightFrameAfterFrame) {
+    Node& card = Add(scene.Root(), "card", {0, 0}, {400, 200}, {1, 1, 1, 1}, "halves");
+    auto pixels = [this] {
+        std::vector<Color> all;
+        for (int y = 60; y < 210; y += 3)
+            for (int x = 160; x < 320; x += 3) all.push_back(canvas->PixelAt(x, y));
+        return all;
+    };
+    card.rotation = 90; // counter-clockwise: the left half ends at the bottom
+    Render();
+    std::vector<Color> first = pixels();
+    Render();
+    std::vector<Color> second = pixels();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_TRUE(first[i].r == second[i].r && first[i].g == second[i].g && first[i].b == second[i].b)
+            << "sample " << i << " changed on the second frame";
+    ExpectColour({0, -120}, Yellow, "turned, left half below");
+    ExpectColour({0, 120}, Magenta, "turned, right half above");
+    struct Case {
+        float rotation;
+        Vec2 size;
+        bool mirror;
+        Vec2 yellowAt, magentaAt;
+    } cases[] = {
+        {-90, {400, 200}, false, {0, 120}, {0, -120}},
+        {-90, {400, 200}, true, {0, -120}, {0, 120}},
+        {-90, {600, 100}, false, {0, 250}, {0, -250}},
+        {0, {600, 100}, false, {-250, 0}, {250, 0}},
+    };
+    for (const Case& c : cases) {
+        card.rotation = c.rotation;
+        card.size = c.size;
+        card.mirror = c.mirror;
+        for (int frame = 0; frame < 2; ++frame) {
+            Render();
+            ExpectColour(c.yellowAt, Yellow, "yellow half");
+            ExpectColour(c.magentaAt, Magenta, "magenta half");
+        }
+    }
 }
 
 TEST_F(SoftCanvasTest, PicturesDecodedAheadAreTheOnesDrawn) {
