@@ -7,7 +7,10 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kerno {
@@ -53,13 +56,21 @@ private:
     // turning it); one drawn at the same size frame after frame (cards, backgrounds, panels) is
     // stretched once and kept (the most recently used, up to about 24 MB of pixels).
     static constexpr long PrescaleMaxArea = 2560 * 1440;
-    static constexpr long PrescaledKeptArea = 6L << 20;
-    struct Prescale {
-        std::string name;
+    SDL_Texture* Prescaled(std::string_view name, SDL_Texture* source, int w, int h);
+    // Turning costs as much again: a picture (with alpha, already at its drawn size) drawn turned the
+    // same way two frames running is turned once and kept; at: where the kept one is copied to.
+    SDL_Texture* Turned(std::string_view name, SDL_Texture* source, const SDL_FRect& dst, float angle,
+                        bool flipX, SDL_Rect& at);
+    // Kept textures, the most recently used first, up to about 24 MB of pixels.
+    static constexpr long KeptArea = 6L << 20;
+    struct KeptTexture {
+        std::string key;
         int w, h;
         SDL_Texture* texture;
     };
-    SDL_Texture* Prescaled(std::string_view name, SDL_Texture* source, int w, int h);
+    SDL_Texture* Kept(std::string_view key, int w, int h);
+    // A new w × h texture, cleared to transparent, drawn by draw, kept under key.
+    SDL_Texture* Keep(std::string key, int w, int h, Uint32 format, const std::function<void()>& draw);
     // A smooth quarter disc of radius r in pixels, white with its coverage as alpha; corner 0 is the
     // top left, then clockwise. Kept per radius and corner.
     static constexpr int SmoothCornerMax = 64;
@@ -73,7 +84,8 @@ private:
     Vec2 view{DesignWidth, DesignHeight};
     float scale = 1;
     bool software = false;
-    std::vector<Prescale> prescaled; // most recently used first
+    std::vector<KeptTexture> kept;
+    std::unordered_set<std::string> turnedLastFrame, turnedThisFrame;
     std::map<std::pair<int, int>, SDL_Texture*> corners;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;
