@@ -76,8 +76,8 @@ void SdlRenderer::FitOutput() {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
-    turnedLastFrame.swap(turnedThisFrame);
-    turnedThisFrame.clear();
+    steadyLastFrame.swap(steadyThisFrame);
+    steadyThisFrame.clear();
     clips.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_Color c = ToSdl(clear);
@@ -243,9 +243,9 @@ SDL_Texture* SdlRenderer::Turned(std::string_view name, SDL_Texture* source, con
     bh = std::max(bh, h + 2 * my);
     at = {int(std::floor(dst.x)) - mx, int(std::floor(dst.y)) - my, bw, bh};
     SDL_Texture* copy = Kept(key, bw, bh);
-    if (copy || !turnedLastFrame.contains(key)) {
+    if (copy || !steadyLastFrame.contains(key)) {
         // Only what stays turned the same from one frame to the next is kept (not a card in flight).
-        turnedThisFrame.insert(std::move(key));
+        steadyThisFrame.insert(std::move(key));
         return copy;
     }
     SDL_FRect local{dst.x - std::floor(dst.x) + float(mx), dst.y - std::floor(dst.y) + float(my), dst.w,
@@ -331,10 +331,36 @@ void SdlRenderer::DrawText(const TextDraw& d) {
     SDL_FRect dst{cx - run->w / 2.f, cy - run->h / 2.f, float(run->w), float(run->h)};
     SDL_Color tint = ToSdl(d.color);
     if (tint.a == 0) return;
-    SDL_SetTextureColorMod(run->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(run->texture, tint.a);
-    SDL_RenderCopyExF(renderer, run->texture, nullptr, &dst, q.angle, nullptr,
+    SDL_Texture* texture = run->texture;
+    if (software && tint.a < 255 && long(run->w) * run->h >= FadeArea)
+        if (SDL_Texture* faded = Faded(d, *run, tint)) {
+            texture = faded;
+            tint = {255, 255, 255, 255};
+        }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, q.angle, nullptr,
                       q.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+SDL_Texture* SdlRenderer::Faded(const TextDraw& d, const TextCache::Run& run, SDL_Color tint) {
+    std::string key = "faded|" + std::to_string(tint.r) + ',' + std::to_string(tint.g) + ',' +
+                      std::to_string(tint.b) + ',' + std::to_string(tint.a) + '|' +
+                      TextCache::Key(d.text, int(std::lround(d.pixelSize * scale)), d.bold);
+    SDL_Texture* copy = Kept(key, run.w, run.h);
+    if (copy || !steadyLastFrame.contains(key)) {
+        steadyThisFrame.insert(std::move(key));
+        return copy;
+    }
+    copy = Keep(key, run.w, run.h, SDL_PIXELFORMAT_ARGB8888, [&] {
+        SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(run.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(run.texture, tint.a);
+        SDL_RenderCopy(renderer, run.texture, nullptr, nullptr);
+        SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+    });
+    if (copy) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
 }
 
 TextSize SdlRenderer::MeasureText(std::string_view text, float pixelSize, bool bold) {

@@ -61,6 +61,10 @@ private:
     // same way two frames running is turned once and kept; at: where the kept one is copied to.
     SDL_Texture* Turned(std::string_view name, SDL_Texture* source, const SDL_FRect& dst, float angle,
                         bool flipX, SDL_Rect& at);
+    // SDL blends a faded picture through a slow per-pixel path: a large text run drawn with the same
+    // fade two frames running (the turning direction sign) is faded once into a kept copy.
+    static constexpr long FadeArea = 128 * 128;
+    SDL_Texture* Faded(const TextDraw& d, const TextCache::Run& run, SDL_Color tint);
     // Kept textures, the most recently used first, up to about 24 MB of pixels.
     static constexpr long KeptArea = 6L << 20;
     struct KeptTexture {
@@ -85,7 +89,7 @@ private:
     float scale = 1;
     bool software = false;
     std::vector<KeptTexture> kept;
-    std::unordered_set<std::string> turnedLastFrame, turnedThisFrame;
+    std::unordered_set<std::string> steadyLastFrame, steadyThisFrame;
     std::map<std::pair<int, int>, SDL_Texture*> corners;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;

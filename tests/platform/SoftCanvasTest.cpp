@@ -8,6 +8,7 @@
 #include "ui/Text.h"
 
 #include <SDL_image.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -233,6 +234,36 @@ TEST_F(SoftCanvasTest, TextIsDrawnInItsBoxAndColour) {
     EXPECT_GT(red, 40) << "the tagged word in red";
     EXPECT_GT(white, 40) << "the rest in the node's colour";
     EXPECT_EQ(outside, 0) << "nothing lit outside the label's box";
+}
+
+// A large faded run is faded once and kept: the next frame shows the same pixels (but for the
+// rounding of one step in 255), and a new fade is not served from the kept one.
+TEST_F(SoftCanvasTest, FadedLargeTextStaysRightFrameAfterFrame) {
+    Node* sign = scene.Root().CreateChild("sign");
+    sign->size = {800, 800};
+    sign->color = {1, 1, 1, 1};
+    sign->text = std::make_unique<Text>();
+    sign->text->text = "K";
+    sign->text->fontSize = 600;
+    auto brightest = [this] {
+        float most = 0;
+        for (int y = 40; y < 230; ++y)
+            for (int x = 140; x < 340; ++x) most = std::max(most, canvas->PixelAt(x, y).r);
+        return most;
+    };
+    float last = 2;
+    for (float opacity : {0.75f, 0.25f}) {
+        sign->opacity = opacity;
+        Render();
+        float first = brightest();
+        Render(); // the fade is kept from this frame on
+        EXPECT_NEAR(brightest(), first, 1.5 / 255) << "opacity " << opacity;
+        Render();
+        EXPECT_NEAR(brightest(), first, 1.5 / 255) << "opacity " << opacity;
+        EXPECT_NEAR(first, Background.r + (1 - Background.r) * opacity, 0.03) << "opacity " << opacity;
+        EXPECT_LT(first, last) << "a lower opacity is drawn fainter";
+        last = first;
+    }
 }
 
 TEST_F(SoftCanvasTest, PngHoldsWhatWasDrawn) {
