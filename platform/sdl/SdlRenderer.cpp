@@ -40,6 +40,14 @@ void ChooseBlend(SDL_Texture* texture, Uint8 alpha) {
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
+// Pixels copied as they are (no blending), untinted, smooth.
+void PlainSource(SDL_Texture* source) {
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot)
@@ -51,7 +59,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (Prescale& p : prescaled) SDL_DestroyTexture(p.texture);
+    for (KeptTexture& k : kept) SDL_DestroyTexture(k.texture);
     for (auto& [key, disc] : corners)
         if (disc) SDL_DestroyTexture(disc);
 }
@@ -68,6 +76,8 @@ void SdlRenderer::FitOutput() {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+    steadyLastFrame.swap(steadyThisFrame);
+    steadyThisFrame.clear();
     clips.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_Color c = ToSdl(clear);
@@ -133,19 +143,33 @@ void SdlRenderer::DrawImage(const ImageDraw& d) {
     if (src.w <= 0 || src.h <= 0) return;
     SDL_FRect dst{(d.quad.cx - d.quad.w / 2) * scale, (d.quad.cy - d.quad.h / 2) * scale, d.quad.w * scale,
                   d.quad.h * scale};
+    SDL_Color tint = ToSdl(d.color);
+    if (tint.a == 0) return;
     bool upright = d.quad.angle == 0 && !d.quad.flipX;
     const SDL_Rect* from = &src;
     SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
                 int(std::lround(dst.h))};
-    if (software && upright && src.w == tw && src.h == th && (at.w != tw || at.h != th) &&
-        long(at.w) * at.h >= PrescaleArea) {
+    if (software && src.w == tw && src.h == th && (at.w != tw || at.h != th) && at.w > 0 && at.h > 0 &&
+        long(at.w) * at.h <= PrescaleMaxArea) {
         if (SDL_Texture* copy = Prescaled(d.image, texture, at.w, at.h)) {
             texture = copy;
             from = nullptr;
-            dst = {float(at.x), float(at.y), float(at.w), float(at.h)};
+            // Upright: on whole pixels, as stretched; turned: about the same centre.
+            if (upright)
+                dst = {float(at.x), float(at.y), float(at.w), float(at.h)};
+            else
+                dst = {dst.x + (dst.w - float(at.w)) / 2, dst.y + (dst.h - float(at.h)) / 2, float(at.w),
+                       float(at.h)};
         }
     }
-    SDL_Color tint = ToSdl(d.color);
+    SDL_Rect turnedAt;
+    if (!upright && software && !from)
+        if (SDL_Texture* turned = Turned(d.image, texture, dst, d.quad.angle, d.quad.flipX, turnedAt)) {
+            SDL_SetTextureColorMod(turned, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(turned, tint.a);
+            SDL_RenderCopy(renderer, turned, nullptr, &turnedAt);
+            return;
+        }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -157,36 +181,86 @@ void SdlRenderer::DrawImage(const ImageDraw& d) {
                           d.quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-SDL_Texture* SdlRenderer::Prescaled(std::string_view name, SDL_Texture* source, int w, int h) {
-    for (auto it = prescaled.begin(); it != prescaled.end(); ++it)
-        if (it->name == name && it->w == w && it->h == h) {
-            std::rotate(prescaled.begin(), it, it + 1); // most recently used first
-            return prescaled.front().texture;
+SDL_Texture* SdlRenderer::Kept(std::string_view key, int w, int h) {
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->key == key && it->w == w && it->h == h) {
+            std::rotate(kept.begin(), it, it + 1); // most recently used first
+            return kept.front().texture;
         }
-    Uint32 format = 0;
-    SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+    return nullptr;
+}
+
+SDL_Texture* SdlRenderer::Keep(std::string key, int w, int h, Uint32 format,
+                               const std::function<void()>& draw) {
     SDL_Texture* copy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     SDL_Rect clip;
     SDL_RenderGetClipRect(renderer, &clip);
     SDL_SetRenderTarget(renderer, copy);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer, source, nullptr, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    draw();
     SDL_SetRenderTarget(renderer, target);
     SDL_RenderSetClipRect(renderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
-    if (prescaled.size() >= PrescaledKept) {
-        SDL_DestroyTexture(prescaled.back().texture);
-        prescaled.pop_back();
+    long area = long(w) * h;
+    for (const KeptTexture& k : kept) area += long(k.w) * k.h;
+    while (area > KeptArea && !kept.empty()) {
+        area -= long(kept.back().w) * kept.back().h;
+        SDL_DestroyTexture(kept.back().texture);
+        kept.pop_back();
     }
-    prescaled.insert(prescaled.begin(), {std::string(name), w, h, copy});
+    kept.insert(kept.begin(), {std::move(key), w, h, copy});
+    return copy;
+}
+
+SDL_Texture* SdlRenderer::Prescaled(std::string_view name, SDL_Texture* source, int w, int h) {
+    if (SDL_Texture* copy = Kept(name, w, h)) return copy;
+    Uint32 format = 0;
+    SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+    return Keep(std::string(name), w, h, format, [&] {
+        PlainSource(source);
+        SDL_RenderCopy(renderer, source, nullptr, nullptr);
+    });
+}
+
+SDL_Texture* SdlRenderer::Turned(std::string_view name, SDL_Texture* source, const SDL_FRect& dst,
+                                 float angle, bool flipX, SDL_Rect& at) {
+    Uint32 format = 0;
+    SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+    if (!SDL_ISPIXELFORMAT_ALPHA(format)) return nullptr; // opaque pictures turn through a mask
+    std::string key = std::string(name) + '@' + std::to_string(angle) + (flipX ? "~" : "");
+    // The turn depends on the whole-pixel size and angle only; it lands where SDL would put it, on
+    // the whole pixel the box starts at, with a margin that holds the turned corners.
+    float a = angle * Pi / 180, c = std::abs(std::cos(a)), sn = std::abs(std::sin(a));
+    int w = int(dst.w), h = int(dst.h);
+    int bw = int(std::ceil(float(w) * c + float(h) * sn)) + 4,
+        bh = int(std::ceil(float(w) * sn + float(h) * c)) + 4;
+    int mx = std::max((bw - w) / 2, 2), my = std::max((bh - h) / 2, 2);
+    bw = std::max(bw, w + 2 * mx);
+    bh = std::max(bh, h + 2 * my);
+    at = {int(std::floor(dst.x)) - mx, int(std::floor(dst.y)) - my, bw, bh};
+    SDL_Texture* copy = Kept(key, bw, bh);
+    if (copy || !steadyLastFrame.contains(key)) {
+        // Only what stays turned the same from one frame to the next is kept (not a card in flight).
+        steadyThisFrame.insert(std::move(key));
+        return copy;
+    }
+    SDL_FRect local{dst.x - std::floor(dst.x) + float(mx), dst.y - std::floor(dst.y) + float(my), dst.w,
+                    dst.h};
+    copy = Keep(key, bw, bh, SDL_PIXELFORMAT_ARGB8888, [&] {
+        PlainSource(source);
+        SDL_RenderCopyExF(renderer, source, nullptr, &local, angle, nullptr,
+                          flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    });
+    if (copy) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     return copy;
 }
 
 void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
+    if (Channel(color.a) == 0) return;
     if (q.angle != 0) return DrawShape(nullptr, q, color, {0, 0, 1, 1}, 1, cornerRadius);
     // Upright panels are filled by spans, which the software renderer does many times faster than
     // triangles; an opaque fill needs no blending. Small rounded corners are smooth pictures of a
@@ -196,6 +270,7 @@ void SdlRenderer::DrawRect(const Quad& q, Color color, float cornerRadius) {
         h = int(std::lround((q.cy + q.h / 2) * scale)) - y;
     if (w <= 0 || h <= 0) return;
     SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
     SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     // Body, rows and corners are disjoint, so a translucent panel is blended once per pixel: the
@@ -255,10 +330,37 @@ void SdlRenderer::DrawText(const TextDraw& d) {
     float cx = (q.cx + shift * std::cos(a)) * scale, cy = (q.cy + shift * std::sin(a)) * scale;
     SDL_FRect dst{cx - run->w / 2.f, cy - run->h / 2.f, float(run->w), float(run->h)};
     SDL_Color tint = ToSdl(d.color);
-    SDL_SetTextureColorMod(run->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(run->texture, tint.a);
-    SDL_RenderCopyExF(renderer, run->texture, nullptr, &dst, q.angle, nullptr,
+    if (tint.a == 0) return;
+    SDL_Texture* texture = run->texture;
+    if (software && tint.a < 255 && long(run->w) * run->h >= FadeArea)
+        if (SDL_Texture* faded = Faded(d, *run, tint)) {
+            texture = faded;
+            tint = {255, 255, 255, 255};
+        }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, q.angle, nullptr,
                       q.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+SDL_Texture* SdlRenderer::Faded(const TextDraw& d, const TextCache::Run& run, SDL_Color tint) {
+    std::string key = "faded|" + std::to_string(tint.r) + ',' + std::to_string(tint.g) + ',' +
+                      std::to_string(tint.b) + ',' + std::to_string(tint.a) + '|' +
+                      TextCache::Key(d.text, int(std::lround(d.pixelSize * scale)), d.bold);
+    SDL_Texture* copy = Kept(key, run.w, run.h);
+    if (copy || !steadyLastFrame.contains(key)) {
+        steadyThisFrame.insert(std::move(key));
+        return copy;
+    }
+    copy = Keep(key, run.w, run.h, SDL_PIXELFORMAT_ARGB8888, [&] {
+        SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(run.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(run.texture, tint.a);
+        SDL_RenderCopy(renderer, run.texture, nullptr, nullptr);
+        SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+    });
+    if (copy) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
 }
 
 TextSize SdlRenderer::MeasureText(std::string_view text, float pixelSize, bool bold) {

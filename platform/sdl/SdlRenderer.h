@@ -7,7 +7,10 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kerno {
@@ -49,16 +52,29 @@ private:
     std::vector<SDL_FPoint> Outline(const Quad& q, float radialFill, float cornerRadius) const;
     void DrawShape(SDL_Texture* texture, const Quad& q, Color color, const Rect& uv, float radialFill,
                    float cornerRadius);
-    // The software renderer stretches a picture pixel by pixel at every frame; a large upright one
-    // drawn at the same size frame after frame (backgrounds, panels) is stretched once and kept.
-    static constexpr long PrescaleArea = 256 * 256;
-    static constexpr size_t PrescaledKept = 6;
-    struct Prescale {
-        std::string name;
+    // The software renderer stretches a picture pixel by pixel at every frame (and again before
+    // turning it); one drawn at the same size frame after frame (cards, backgrounds, panels) is
+    // stretched once and kept (the most recently used, up to about 24 MB of pixels).
+    static constexpr long PrescaleMaxArea = 2560 * 1440;
+    SDL_Texture* Prescaled(std::string_view name, SDL_Texture* source, int w, int h);
+    // Turning costs as much again: a picture (with alpha, already at its drawn size) drawn turned the
+    // same way two frames running is turned once and kept; at: where the kept one is copied to.
+    SDL_Texture* Turned(std::string_view name, SDL_Texture* source, const SDL_FRect& dst, float angle,
+                        bool flipX, SDL_Rect& at);
+    // SDL blends a faded picture through a slow per-pixel path: a large text run drawn with the same
+    // fade two frames running (the turning direction sign) is faded once into a kept copy.
+    static constexpr long FadeArea = 128 * 128;
+    SDL_Texture* Faded(const TextDraw& d, const TextCache::Run& run, SDL_Color tint);
+    // Kept textures, the most recently used first, up to about 24 MB of pixels.
+    static constexpr long KeptArea = 6L << 20;
+    struct KeptTexture {
+        std::string key;
         int w, h;
         SDL_Texture* texture;
     };
-    SDL_Texture* Prescaled(std::string_view name, SDL_Texture* source, int w, int h);
+    SDL_Texture* Kept(std::string_view key, int w, int h);
+    // A new w × h texture, cleared to transparent, drawn by draw, kept under key.
+    SDL_Texture* Keep(std::string key, int w, int h, Uint32 format, const std::function<void()>& draw);
     // A smooth quarter disc of radius r in pixels, white with its coverage as alpha; corner 0 is the
     // top left, then clockwise. Kept per radius and corner.
     static constexpr int SmoothCornerMax = 64;
@@ -72,7 +88,8 @@ private:
     Vec2 view{DesignWidth, DesignHeight};
     float scale = 1;
     bool software = false;
-    std::vector<Prescale> prescaled; // most recently used first
+    std::vector<KeptTexture> kept;
+    std::unordered_set<std::string> steadyLastFrame, steadyThisFrame;
     std::map<std::pair<int, int>, SDL_Texture*> corners;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;

@@ -18,10 +18,15 @@ void TextCache::Drop(std::list<Entry>::iterator it) {
     entries.erase(it);
 }
 
-const TextCache::Run* TextCache::Get(std::string_view text, int pixelSize, bool bold) {
-    if (text.empty()) return nullptr;
+std::string TextCache::Key(std::string_view text, int pixelSize, bool bold) {
     std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":");
     key.append(text);
+    return key;
+}
+
+const TextCache::Run* TextCache::Get(std::string_view text, int pixelSize, bool bold) {
+    if (text.empty()) return nullptr;
+    std::string key = Key(text, pixelSize, bold);
     if (auto it = index.find(key); it != index.end()) {
         entries.splice(entries.begin(), entries, it->second);
         return &entries.front().run;

@@ -26,6 +26,8 @@ public:
 
     // The run at a pixel size; nullptr for an empty text or when it cannot be drawn.
     const Run* Get(std::string_view text, int pixelSize, bool bold);
+    // The name a run is known by (pixel size, weight, text).
+    static std::string Key(std::string_view text, int pixelSize, bool bold);
 
 private:
     struct Entry {

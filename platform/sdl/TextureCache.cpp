@@ -14,6 +14,21 @@ TextureCache::~TextureCache() {
         if (texture) SDL_DestroyTexture(texture);
 }
 
+namespace {
+
+// In the output's own pixel layout (with or without alpha), so that drawing copies or blends whole
+// pixels instead of converting each one at every frame. nullptr when it cannot be made.
+SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface);
+    SDL_Surface* native =
+        SDL_ConvertSurfaceFormat(surface, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, native ? native : surface);
+    SDL_FreeSurface(native);
+    return texture;
+}
+
+} // namespace
+
 std::filesystem::path TextureCache::Find(const std::filesystem::path& root, std::string_view name) {
     std::filesystem::path path = root / name;
     std::error_code ec;
@@ -31,7 +46,9 @@ SDL_Texture* TextureCache::Get(std::string_view name) {
     std::string key(name);
     if (auto it = textures.find(key); it != textures.end()) return it->second;
     std::filesystem::path path = Find(root, name);
-    SDL_Texture* texture = path.empty() ? nullptr : IMG_LoadTexture(renderer, path.c_str());
+    SDL_Surface* surface = path.empty() ? nullptr : IMG_Load(path.c_str());
+    SDL_Texture* texture = surface ? Upload(renderer, surface) : nullptr;
+    SDL_FreeSurface(surface);
     Uint32 format = 0;
     if (texture && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0)
         // Pictures without an alpha channel (photos, backgrounds) are copied, not blended.
@@ -47,8 +64,7 @@ SDL_Texture* TextureCache::Get(std::string_view name) {
 
 void TextureCache::Adopt(const std::string& name, SDL_Surface* surface) {
     if (!textures.contains(name))
-        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface))
-            textures.emplace(name, texture);
+        if (SDL_Texture* texture = Upload(renderer, surface)) textures.emplace(name, texture);
     SDL_FreeSurface(surface);
 }
 

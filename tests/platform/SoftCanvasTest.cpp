@@ -8,7 +8,9 @@
 #include "ui/Text.h"
 
 #include <SDL_image.h>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kerno {
 namespace {
@@ -125,6 +127,50 @@ TEST_F(SoftCanvasTest, LargePicturesStayRightFrameAfterFrameAndFade) {
     ExpectColour({-950, 0}, Yellow, "resized, left edge");
 }
 
+// Turned and small pictures are stretched once and kept too: the next frame must show the same
+// pixels, and a new angle, size or mirroring must not be served from what was kept.
+TEST_F(SoftCanvasTest, TurnedPicturesStayRightFrameAfterFrame) {
+    Node& card = Add(scene.Root(), "card", {0, 0}, {400, 200}, {1, 1, 1, 1}, "halves");
+    auto pixels = [this] {
+        std::vector<Color> all;
+        for (int y = 60; y < 210; y += 3)
+            for (int x = 160; x < 320; x += 3) all.push_back(canvas->PixelAt(x, y));
+        return all;
+    };
+    card.rotation = 90; // counter-clockwise: the left half ends at the bottom
+    Render();
+    std::vector<Color> first = pixels();
+    Render();
+    std::vector<Color> second = pixels();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_TRUE(first[i].r == second[i].r && first[i].g == second[i].g && first[i].b == second[i].b)
+            << "sample " << i << " changed on the second frame";
+    ExpectColour({0, -120}, Yellow, "turned, left half below");
+    ExpectColour({0, 120}, Magenta, "turned, right half above");
+    struct Case {
+        float rotation;
+        Vec2 size;
+        bool mirror;
+        Vec2 yellowAt, magentaAt;
+    } cases[] = {
+        {-90, {400, 200}, false, {0, 120}, {0, -120}},
+        {-90, {400, 200}, true, {0, -120}, {0, 120}},
+        {-90, {600, 100}, false, {0, 250}, {0, -250}},
+        {0, {600, 100}, false, {-250, 0}, {250, 0}},
+    };
+    for (const Case& c : cases) {
+        card.rotation = c.rotation;
+        card.size = c.size;
+        card.mirror = c.mirror;
+        for (int frame = 0; frame < 2; ++frame) {
+            Render();
+            ExpectColour(c.yellowAt, Yellow, "yellow half");
+            ExpectColour(c.magentaAt, Magenta, "magenta half");
+        }
+    }
+}
+
 TEST_F(SoftCanvasTest, PicturesDecodedAheadAreTheOnesDrawn) {
     {
         PictureLoader ahead(data.path, {"halves", "no/such/picture", "halves"});
@@ -188,6 +234,36 @@ TEST_F(SoftCanvasTest, TextIsDrawnInItsBoxAndColour) {
     EXPECT_GT(red, 40) << "the tagged word in red";
     EXPECT_GT(white, 40) << "the rest in the node's colour";
     EXPECT_EQ(outside, 0) << "nothing lit outside the label's box";
+}
+
+// A large faded run is faded once and kept: the next frame shows the same pixels (but for the
+// rounding of one step in 255), and a new fade is not served from the kept one.
+TEST_F(SoftCanvasTest, FadedLargeTextStaysRightFrameAfterFrame) {
+    Node* sign = scene.Root().CreateChild("sign");
+    sign->size = {800, 800};
+    sign->color = {1, 1, 1, 1};
+    sign->text = std::make_unique<Text>();
+    sign->text->text = "K";
+    sign->text->fontSize = 600;
+    auto brightest = [this] {
+        float most = 0;
+        for (int y = 40; y < 230; ++y)
+            for (int x = 140; x < 340; ++x) most = std::max(most, canvas->PixelAt(x, y).r);
+        return most;
+    };
+    float last = 2;
+    for (float opacity : {0.75f, 0.25f}) {
+        sign->opacity = opacity;
+        Render();
+        float first = brightest();
+        Render(); // the fade is kept from this frame on
+        EXPECT_NEAR(brightest(), first, 1.5 / 255) << "opacity " << opacity;
+        Render();
+        EXPECT_NEAR(brightest(), first, 1.5 / 255) << "opacity " << opacity;
+        EXPECT_NEAR(first, Background.r + (1 - Background.r) * opacity, 0.03) << "opacity " << opacity;
+        EXPECT_LT(first, last) << "a lower opacity is drawn fainter";
+        last = first;
+    }
 }
 
 TEST_F(SoftCanvasTest, PngHoldsWhatWasDrawn) {
