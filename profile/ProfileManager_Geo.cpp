@@ -1,10 +1,10 @@
 // The country of a new profile, from the IP geolocation service.
 #include "base/Config.h"
 #include "base/Log.h"
+#include "profile/CurlLibrary.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Json.h"
 
-#include <curl/curl.h>
 
 namespace kerno {
 
@@ -22,27 +22,28 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) 
 bool ProfileManager::GetLocationFromIP(const std::string& address) {
     // The service places the caller; the device's own address only goes to the log.
     const std::string url = Config::GetString("GeoLocationUrl", GeoLocationUrl);
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* http = CurlLibrary::Get();
+    CURL* curl = http ? http->easy_init() : nullptr;
     if (!curl) {
         Log::w("GetLocationFromIP: no HTTP client", 5);
         return false;
     }
     std::string body;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, GeoLocationTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, GeoLocationTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    curl_slist* headers = http->slist_append(nullptr, "Content-Type: application/json");
+    http->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    http->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    http->easy_setopt(curl, CURLOPT_TIMEOUT_MS, GeoLocationTimeoutMs);
+    http->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, GeoLocationTimeoutMs);
+    http->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    http->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    http->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    http->easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    CURLcode result = http->easy_perform(curl);
+    http->slist_free_all(headers);
+    http->easy_cleanup(curl);
     if (result != CURLE_OK) {
-        Log::w("GetLocationFromIP failed: " + std::string(curl_easy_strerror(result)), 4);
+        Log::w("GetLocationFromIP failed: " + std::string(http->easy_strerror(result)), 4);
         return false;
     }
     std::optional<GEO> geo = Json::JsonToGEO(body);

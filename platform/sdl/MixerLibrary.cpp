@@ -1,6 +1,7 @@
 #include "platform/sdl/MixerLibrary.h"
 
 #include "base/Log.h"
+#include "platform/sdl/RuntimeLibrary.h"
 
 #include <SDL.h>
 #include <string>
@@ -10,9 +11,7 @@ namespace kerno {
 namespace {
 
 template <class F> bool Bind(void* object, F& slot, const char* name) {
-    slot = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-    if (!slot) Log::w(std::string("Audio: SDL_mixer has no ") + name, 5);
-    return slot != nullptr;
+    return RuntimeLibrary::Bind(object, slot, name, "Audio: SDL_mixer");
 }
 
 MixerLibrary* Load() {
