@@ -1,6 +1,7 @@
 #include "base/Config.h"
 
 #include "base/Log.h"
+#include "tests/base/ReadAll.h"
 #include "tests/base/TempDataDir.h"
 
 #include <fstream>
@@ -10,13 +11,6 @@
 
 namespace kerno {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class ConfigTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "base/I18n.h"
 
 #include "base/Log.h"
+#include "tests/base/ReadAll.h"
 #include "tests/base/TempDataDir.h"
 
 #include <algorithm>
@@ -12,13 +13,6 @@
 
 namespace kerno {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A resource in the test's own assets folder, console lines captured.
 class I18nTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "base/Log.h"
 
+#include "tests/base/ReadAll.h"
 #include "tests/base/TempDataDir.h"
 
 #include <fstream>
@@ -16,13 +17,6 @@ bool Shaped(const std::string& text, const std::string& pattern) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (pattern[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
     return true;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 class LogTest : public ::testing::Test {
