@@ -115,6 +115,12 @@ struct NumberCase {
     int lastAfter;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name << " (last " << c.lastBefore << ", queue";
+    for (const auto& [no, code] : c.queue) *os << ' ' << no << ':' << code;
+    *os << (c.single ? ", single)" : ", online)");
+}
+
 class MessageNumbers : public ReceiveLoop, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(MessageNumbers, GapAsksForResend) {
