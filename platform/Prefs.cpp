@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Config.h"
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 
 #include <charconv>
@@ -28,7 +29,10 @@ Store& Loaded() {
     if (!in) return store;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::string content = text.str();
+    nlohmann::json parsed = JsonDepth::Within(content, JsonDepth::RecordLimit, "Prefs: " + path.string())
+                                ? nlohmann::json::parse(content, nullptr, false)
+                                : nlohmann::json();
     if (parsed.is_object()) {
         store.values = std::move(parsed);
         return store;
