@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
 #include <pqxx/pqxx>
 
 namespace kerno {
@@ -29,13 +30,23 @@ PostgresStore::~PostgresStore() {
 }
 
 std::string PostgresStore::Redacted(std::string_view uri) {
-    const std::size_t scheme = uri.find("://");
-    const std::size_t at = uri.find('@');
-    if (scheme == std::string_view::npos || at == std::string_view::npos || at < scheme)
-        return std::string(uri);
-    const std::size_t colon = uri.find(':', scheme + 3);
-    if (colon == std::string_view::npos || colon > at) return std::string(uri);
-    return std::string(uri.substr(0, colon + 1)) + "***" + std::string(uri.substr(at));
+    std::string out(uri);
+    // user:password@ in the authority (the last "@" before the path)
+    const std::size_t scheme = out.find("://");
+    if (scheme != std::string::npos) {
+        const std::size_t start = scheme + 3;
+        const std::size_t end = std::min(out.find('/', start), out.find('?', start));
+        const std::size_t at = out.rfind('@', end == std::string::npos ? out.size() : end);
+        const std::size_t colon = out.find(':', start);
+        if (at != std::string::npos && at >= start && colon != std::string::npos && colon < at)
+            out.replace(colon + 1, at - colon - 1, "***");
+    }
+    // password=… among the parameters
+    for (std::size_t p = out.find("password="); p != std::string::npos; p = out.find("password=", p + 1)) {
+        const std::size_t value = p + 9;
+        out.replace(value, std::min(out.find('&', value), out.size()) - value, "***");
+    }
+    return out;
 }
 
 std::unique_ptr<PostgresStore> PostgresStore::Open(std::string_view uri) {
