@@ -243,26 +243,11 @@ int ProfileManager::AddGameStats(bool isATStartGame, int position, bool Parterne
     }
     entry.Id = player.profile.Id;
     entry.GameCode = game;
-    const bool single = DataManager::isSingleMode;
     int points = 0;
-    if (isATStartGame) {
+    if (isATStartGame)
         entry.gamesCount++;
-    } else if (position == 1) {
-        entry.gamesWon++;
-        points = single ? 3 : 5;
-    } else if (position == 2) {
-        if (game == 0 || game == 1) {
-            entry.gamesWon++;
-            points = single ? 2 : 4;
-        } else {
-            points = 2;
-        }
-    } else if (position == 3) {
-        points = ParternerWinner ? 2 : 1;
-    } else if (position == 4) {
-        points = ParternerWinner ? 1 : 0;
-    }
-    entry.PlayerScore += points;
+    else
+        points = entry.AddGameEnd(position, ParternerWinner, DataManager::isSingleMode);
     playerStats.push_back(entry);
     WriteProfile();
     MessageStruct m;
