@@ -197,9 +197,10 @@ void GameManager::InitPlayers() {
         if (me.NickName.empty()) me.NickName = "Player 4";
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
-            DataManager::typeGame,
+            RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
+        srvRoom->SetRecordDelivery(
             [](const std::string& text, const std::string& dest) { Network::SendStrMsg(text, dest); });
-        Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->DoMsgGame(m); });
+        Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->ReceiveFrom(4, m); });
         srvRoom->init();
         for (int i = 0; i < 3; ++i) {
             const std::string genre = i == 0 ? "M" : "W";
@@ -209,11 +210,12 @@ void GameManager::InitPlayers() {
             robot.PlayerAvatarType = "Robot";
             robot.PlayerAvatarFileName = Auto::GetRandomRobotImageName(genre);
         }
-        PlayerData& local = srvRoom->Players[3];
+        PlayerData local;
         local.Id = me.Id;
         local.NickName = me.NickName;
         local.PlayerAvatarFileName = me.PlayerAvatarFileName;
         local.PlayerAvatarType = me.PlayerAvatarType;
+        srvRoom->Join(4, local);
         DataManager::GameParam =
             PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0], srvRoom->Players[1],
                                       srvRoom->Players[2], me, {0, 0, 0, 0});
@@ -315,7 +317,7 @@ void GameManager::DoReceivedMessage() {
         }
         Log::w("Received Msg no " + std::to_string(m.MsgNo), 1);
         if (m.Dest == "S" && Network::isNetworkHost) {
-            if (srvRoom) srvRoom->DoMsgGame(m);
+            if (srvRoom) srvRoom->ReceiveFrom(srvRoom->SeatOf(m.PlayerSender), m);
             break;
         }
         if (Network::isNetworkClient && !Network::isRoomJoined) break;
