@@ -195,9 +195,10 @@ SrvRoom::Intake SrvRoom::DoMsgGame(int seat, const MessageStruct& message) {
 SrvRoom::Intake SrvRoom::answerResend(int seat, int fromMsgNo) {
     Seat& s = seats[seat - 1];
     if (!s.awaitingCatchUp && clock - s.lastResendAt < settings.ResendInterval) {
-        Log::w("SrvRoom " + std::to_string(room_id) + ": \"GARM\" from seat " + std::to_string(seat) +
-                   " limited: one resend every " + std::to_string(settings.ResendInterval) + " s",
-               3);
+        std::ostringstream line;
+        line << "SrvRoom " << room_id << ": \"GARM\" from seat " << seat << " limited: one resend every "
+             << settings.ResendInterval << " s";
+        Log::w(line.str(), 3);
         return Intake::Limited;
     }
     log(1, "MSG EV_ASK_RESEND_MSG From ", fromMsgNo);
