@@ -165,7 +165,8 @@ AccountReply Accounts::LogIn(const LoginRequest& request) {
         return reply;
     }
     const std::string password = Scrambling::XorDecrypt(request.scrambledPassword);
-    if (request.login.empty() || password.empty() || password.size() > MaxPasswordBytes)
+    if (request.login.empty() || request.login.size() > MaxEmailLength || password.empty() ||
+        password.size() > MaxPasswordBytes)
         return Refuse(Refusal::None, "empty log-in");
     if (throttle.IsBlocked(request.address, ""))
         return Refuse(Refusal::TooManyAttempts, "address " + request.address + " held back");
@@ -277,10 +278,24 @@ std::vector<GameStats> Accounts::Stats(int accountId) {
 }
 
 bool Accounts::AddPicture(int accountId, std::string_view type, std::string_view name) {
-    return store.SavePicture(accountId, type, name);
+    std::optional<AccountRecord> account = accountId > 0 ? store.FindAccount(accountId) : std::nullopt;
+    if (!account || type != "Pictures" || !IsAllowedAvatar(type, name, accountId)) {
+        Log::w("Accounts: a picture not the account's own photo is not recorded for " +
+                   std::to_string(accountId),
+               5);
+        return false;
+    }
+    account->profile.PlayerAvatarType = type;
+    account->profile.PlayerAvatarFileName = name;
+    return store.SavePicture(accountId, type, name) &&
+           store.UpdateProfile(account->profile) == Store::Write::Done;
 }
 
 std::int64_t Accounts::RecordGameStart(int roomId, int gameType, const std::array<int, 4>& seatIds) {
+    if (gameType < 0 || gameType > 6) {
+        Log::w("Accounts: no game type " + std::to_string(gameType) + " to record", 5);
+        return -1;
+    }
     GameRecord game;
     game.roomId = roomId;
     game.gameType = gameType;

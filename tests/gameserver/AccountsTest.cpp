@@ -202,6 +202,12 @@ TEST_P(AccountsTest, DeleteRemovesPersonalDataAndFreesTheNickname) {
     const int sami = SignedUp(Person("Sami", "pw1", "sami@example.org"));
     const int lina = SignedUp(Person("Lina", "pw2"));
     ASSERT_TRUE(accounts->AddPicture(sami, "Pictures", "P_" + std::to_string(sami) + ".png"));
+    EXPECT_EQ(store->FindAccount(sami)->profile.PlayerAvatarType, "Pictures");
+    for (auto [type, name] :
+         std::vector<std::pair<std::string, std::string>>{{"Pictures", "P_" + std::to_string(lina) + ".png"},
+                                                          {"F_Modern", "F01.png"},
+                                                          {"Pictures", "../x.png"}})
+        EXPECT_FALSE(accounts->AddPicture(sami, type, name)) << type << "/" << name;
     const std::int64_t game = accounts->RecordGameStart(3, 1, {sami, -2, lina, -4});
     ASSERT_GT(game, 0);
 
