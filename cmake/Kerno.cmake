@@ -1,6 +1,22 @@
+# Under clang's sanitizers, files with coroutines are built without the function-type check: clang 14
+# cannot emit it for a coroutine's split parts ("Cannot represent a difference across sections").
+function(kerno_coroutines_unchecked)
+  if(NOT (KERNO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    return()
+  endif()
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(STRINGS ${path} coroutine REGEX "co_await|co_return|co_yield" LIMIT_COUNT 1)
+    if(coroutine)
+      set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=function)
+    endif()
+  endforeach()
+endfunction()
+
 # kerno_library(NAME SOURCES... [DEPS libs...]): one static library per subsystem folder.
 function(kerno_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  kerno_coroutines_unchecked(${ARG_SOURCES})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -12,6 +28,7 @@ endfunction()
 # they find assets/.
 function(kerno_test name)
   cmake_parse_arguments(ARG "ONE_PROCESS" "" "SOURCES;DEPS" ${ARGN})
+  kerno_coroutines_unchecked(${ARG_SOURCES})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(ARG_ONE_PROCESS)
