@@ -74,7 +74,7 @@ bool IsAllowedAvatar(std::string_view type, std::string_view name, int accountId
 PlayerData Editable(const PlayerData& sent) {
     PlayerData p;
     p.NickName = sent.NickName;
-    p.Password = sent.Password;
+    p.Password = Scrambling::XorDecrypt(sent.Password); // as "FPAL" reads it, should it come scrambled
     p.PlayerSex = CleanSex(sent.PlayerSex);
     p.PlayerFirstName = Clean(sent.PlayerFirstName);
     p.PlayerLastName = Clean(sent.PlayerLastName);

@@ -329,6 +329,26 @@ TEST_P(AccountsTest, StatisticsAreCountedFromTheRoomsResults) {
     EXPECT_EQ(GameStats::GameStatsToString(r.stats), "2*" + std::to_string(omar) + "*5*1*1*1*0/");
 }
 
+// What travels back: the client reads its whole profile from "FSCL", and a refusal's reason from
+// "FSRL" i1 and s1.
+TEST_P(AccountsTest, RepliesTravelAsTheClientReadsThem) {
+    AccountReply accepted = SignUp(Person("Sami", "pw1"));
+    MessageStruct fscl;
+    ASSERT_TRUE(fscl.DeSerialize(accepted.ToMessage().Serialize()));
+    EXPECT_EQ(fscl.CodeMsg, "FSCL");
+    EXPECT_EQ(fscl.Dest, "F");
+    EXPECT_EQ(fscl.MsgNo, 0);
+    EXPECT_EQ(Json::JsonToPlayerData(Scrambling::XorDecrypt(fscl.x)), accepted.profile);
+    EXPECT_EQ(GameStats::StringToGameStats(fscl.s1), std::optional(accepted.stats));
+
+    MessageStruct fsrl;
+    ASSERT_TRUE(fsrl.DeSerialize(SignUp(Person("sAmi", "other")).ToMessage().Serialize()));
+    EXPECT_EQ(fsrl.CodeMsg, "FSRL");
+    EXPECT_EQ(fsrl.i1, static_cast<int>(Refusal::NicknameTaken));
+    EXPECT_EQ(fsrl.s1, "NicknameTaken");
+    EXPECT_EQ(LogIn("Sami", "pw1", 100).ToMessage().CodeMsg, "FSRVERS");
+}
+
 TEST(AccountLevels, HalfALevelEvery25PointsUpTo5) {
     for (auto [score, level] : std::vector<std::pair<int, float>>{
              {0, 1}, {24, 1}, {25, 1.5f}, {50, 2}, {199, 4.5f}, {200, 5}, {100000, 5}, {-10, 1}})
