@@ -192,9 +192,10 @@ AccountReply Accounts::SignUp(std::string_view scrambledProfile, int clientVersi
     PlayerData p = Editable(*sent);
     if (Refusal r = Check(p, true); r != Refusal::None) return Refuse(r, "sign-up");
     if (std::optional<AccountRecord> same = store.FindAccountByNickname(p.NickName)) {
+        // The password is checked (and counted) as at a log-in; held back or wrong, the nickname is
+        // simply taken.
         AccountReply reply = CheckAndLogIn(*same, p.Password, address);
-        if (reply.kind == AccountReply::Kind::Refused && reply.reason == Refusal::None)
-            reply.reason = Refusal::NicknameTaken;
+        if (reply.kind == AccountReply::Kind::Refused) reply.reason = Refusal::NicknameTaken;
         return reply;
     }
     if (store.FindAccountByEmail(p.PlayerEMAIL)) return Refuse(Refusal::EmailTaken, "sign-up");

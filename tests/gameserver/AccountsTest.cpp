@@ -8,6 +8,7 @@
 #include "tests/gameserver/StoreBackends.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace kerno {
 namespace {
@@ -113,6 +114,20 @@ TEST_P(AccountsTest, RefusedSignUpsSayWhy) {
     AccountReply reinstall = SignUp(Person("sami", "pw1"));
     EXPECT_EQ(reinstall.kind, Kind::Accepted);
     EXPECT_EQ(reinstall.profile.NickName, "Sami");
+}
+
+// Sign-ups of one nickname from many connections at once: one account, the others told it is taken.
+TEST_P(AccountsTest, SimultaneousSignUpsOfOneNicknameMakeOneAccount) {
+    std::vector<AccountReply> replies(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        threads.emplace_back([&, i] { replies[i] = SignUp(Person("Race", "pw" + std::to_string(i))); });
+    for (std::thread& t : threads) t.join();
+    const auto accepted = std::count_if(replies.begin(), replies.end(),
+                                        [](const AccountReply& r) { return r.kind == Kind::Accepted; });
+    EXPECT_EQ(accepted, 1);
+    for (const AccountReply& r : replies)
+        EXPECT_TRUE(r.kind == Kind::Accepted || r.reason == Refusal::NicknameTaken);
 }
 
 TEST_P(AccountsTest, LogInRightWrongUnknownAndTooOld) {
