@@ -61,8 +61,11 @@ bool Save() {
     return false;
 }
 
+// A value that is already stored as it is costs no write.
 bool Put(std::string_view key, nlohmann::json value) {
-    Loaded().values[std::string(key)] = std::move(value);
+    nlohmann::json& slot = Loaded().values[std::string(key)];
+    if (slot.type() == value.type() && slot == value) return true;
+    slot = std::move(value);
     return Save();
 }
 
