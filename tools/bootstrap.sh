@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kerno needs to build, run and test; only what is missing.
+# "bootstrap.sh fuzz" adds what the fuzz targets need (clang 14 and its libFuzzer runtime).
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,9 @@ packages=(
   # tests of windows and pictures
   xvfb imagemagick
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
