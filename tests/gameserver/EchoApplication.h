@@ -11,8 +11,8 @@
 namespace kerno {
 
 // The application of the transport tests: "LOGIN" logs the session in, "BATCH" is answered with three
-// messages joined by "#", "FLOOD" with far more than a queue holds; anything else is echoed.
-// On stopping, every open session gets "FSDISCONNECT". Records what it was told.
+// messages joined by "#", "FLOOD" with far more than a queue holds; a picture is sent back, anything else
+// echoed. On stopping, every open session gets "FSDISCONNECT". Records what it was told.
 class EchoApplication : public SessionHandler {
 public:
     Outbox* outbox = nullptr;
@@ -41,6 +41,8 @@ public:
                     ++refusedSends;
                     break;
                 }
+        } else if (data.starts_with("I")) {
+            outbox->Send(session, data); // a picture goes back as it came
         } else {
             outbox->Send(session, "echo:" + data);
         }

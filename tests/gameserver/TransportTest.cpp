@@ -80,10 +80,10 @@ TEST_F(Transport, TheTextPortTakesPicturesUpToThePictureLimitAndThePicturePortFr
     LoopbackClient text(server->TextPort());
     const std::string picture = "I;Pictures;P_1.png" + std::string(32, ' ') + std::string(100 * 1024, 'p');
     ASSERT_TRUE(text.Send(picture));
-    EXPECT_EQ(text.Read(), "echo:" + picture);
+    EXPECT_EQ(text.Read(), picture);
     LoopbackClient pictures(server->PicturePort());
     ASSERT_TRUE(pictures.Send("I;Flag;FR"));
-    EXPECT_EQ(pictures.Read(), "echo:I;Flag;FR");
+    EXPECT_EQ(pictures.Read(), "I;Flag;FR");
 }
 
 TEST_F(Transport, AReaderThatFallsBehindIsDisconnectedAndItsQueueStaysBounded) {

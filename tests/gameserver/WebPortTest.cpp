@@ -90,9 +90,10 @@ TEST_F(WebPort, WebSocketAtWSCarriesMessagesBothWaysAndItsCloseIsADisconnect) {
     EXPECT_EQ(Read(*ws), "m1#m2#m3");
     ws->binary(true);
     ws->write(asio::buffer(std::string("I;Pictures;P_7.png")));
-    EXPECT_EQ(Read(*ws, &text), "echo:I;Pictures;P_7.png");
+    EXPECT_EQ(Read(*ws, &text), "I;Pictures;P_7.png");
     EXPECT_FALSE(text); // pictures go as binary messages
-    EXPECT_EQ(app.Frames(), (std::vector<std::string>{";;F;FPAL;;;;209;;;nick;pw;;;;;;", "BATCH", "I;Pictures;P_7.png"}));
+    EXPECT_EQ(app.Frames(),
+              (std::vector<std::string>{";;F;FPAL;;;;209;;;nick;pw;;;;;;", "BATCH", "I;Pictures;P_7.png"}));
     ws->close(websocket::close_code::normal);
     EXPECT_TRUE(app.WaitClosed(1));
 }
@@ -115,10 +116,11 @@ TEST_F(WebPort, HealthAndMetricsAnswerOverHttp) {
     const HttpReply metrics = Get("/metrics");
     EXPECT_EQ(metrics.status, 200u);
     EXPECT_EQ(metrics.contentType, "text/plain; version=0.0.4");
-    for (const char* line : {"kerno_connections{channel=\"text\"} 1\n", "kerno_players_logged_in 1\n",
-                             "kerno_messages_in_total 1\n", "kerno_bytes_out_total 10\n",
-                             "kerno_rooms{game=\"Tarneeb\",state=\"Playing\"} 2\n",
-                             "kerno_room_step_seconds_bucket{le=\"0.005\"} 1\n", "kerno_room_step_seconds_count 1\n"})
+    for (const char* line :
+         {"kerno_connections{channel=\"text\"} 1\n", "kerno_players_logged_in 1\n",
+          "kerno_messages_in_total 1\n", "kerno_bytes_out_total 10\n",
+          "kerno_rooms{game=\"Tarneeb\",state=\"Playing\"} 2\n",
+          "kerno_room_step_seconds_bucket{le=\"0.005\"} 1\n", "kerno_room_step_seconds_count 1\n"})
         EXPECT_NE(metrics.body.find(line), std::string::npos) << line << metrics.body;
     EXPECT_EQ(Get("/nothing").status, 404u);
 }
@@ -139,8 +141,8 @@ TEST_F(WebPort, TheWebPageIsServedFromItsFolderWithTypesAndCaching) {
     EXPECT_EQ(wasm.contentType, "application/wasm");
     EXPECT_EQ(wasm.cacheControl, "public, max-age=3600");
     EXPECT_EQ(Get("/sub/kerno.wasm", wasm.etag).status, 304u);
-    for (const char* outside : {"/../kerno-web-secret.txt", "/%2e%2e/kerno-web-secret.txt", "/sub/../../kerno-web-secret.txt",
-                                "/%2"})
+    for (const char* outside : {"/../kerno-web-secret.txt", "/%2e%2e/kerno-web-secret.txt",
+                                "/sub/../../kerno-web-secret.txt", "/%2"})
         EXPECT_EQ(Get(outside).status, 404u) << outside;
     EXPECT_EQ(Get("/healthz").body, "ok\n"); // the server's own paths stay its own
     std::filesystem::remove_all(root);
