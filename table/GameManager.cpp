@@ -9,6 +9,7 @@
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
+#include "protocol/TextFields.h"
 #include "rules/Auto.h"
 #include "rules/CardGameRules52.h"
 #include "server/SrvRoom.h"
@@ -198,9 +199,18 @@ void GameManager::InitPlayers() {
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
             RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
-        srvRoom->SetRecordDelivery(
-            [](const std::string& text, const std::string& dest) { Network::SendStrMsg(text, dest); });
+        // The local seat's view, as a server would send it: the robots' cards are backs.
+        srvRoom->SetSeatDelivery([](int, int, const std::string& text, const std::string& dest) {
+            for (const std::string& one : TextFields::Split(text, DataManager::MSG_SEP_LINE[0]))
+                Network::SendStrMsg(one, dest);
+        });
         Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->ReceiveFrom(4, m); });
+        PlayerData local;
+        local.Id = me.Id;
+        local.NickName = me.NickName;
+        local.PlayerAvatarFileName = me.PlayerAvatarFileName;
+        local.PlayerAvatarType = me.PlayerAvatarType;
+        srvRoom->Join(4, local);
         srvRoom->init();
         for (int i = 0; i < 3; ++i) {
             const std::string genre = i == 0 ? "M" : "W";
@@ -210,12 +220,6 @@ void GameManager::InitPlayers() {
             robot.PlayerAvatarType = "Robot";
             robot.PlayerAvatarFileName = Auto::GetRandomRobotImageName(genre);
         }
-        PlayerData local;
-        local.Id = me.Id;
-        local.NickName = me.NickName;
-        local.PlayerAvatarFileName = me.PlayerAvatarFileName;
-        local.PlayerAvatarType = me.PlayerAvatarType;
-        srvRoom->Join(4, local);
         DataManager::GameParam =
             PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0], srvRoom->Players[1],
                                       srvRoom->Players[2], me, {0, 0, 0, 0});
