@@ -309,7 +309,9 @@ void GameManager::DoReceivedMessage() {
         }
         DataManager::isLastEvent = n == 1;
         n = Network::ReceivedMessageCount();
-        if (m.Dest != "S" && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
+        // Only the room's messages are numbered: lobby and profile answers carry no number of it.
+        const bool roomMessage = m.Dest == "R" || m.Dest == "P";
+        if (roomMessage && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
             m.MsgNo > lastReceivedMsg + 1) {
             Log::w("Received Msg no " + std::to_string(m.MsgNo) + " Waiting for " +
                        std::to_string(lastReceivedMsg + 1),
@@ -325,7 +327,7 @@ void GameManager::DoReceivedMessage() {
             break;
         }
         if (Network::isNetworkClient && !Network::isRoomJoined) break;
-        if (m.Dest != "S" && m.Dest != "L") lastReceivedMsg = m.MsgNo;
+        if (roomMessage) lastReceivedMsg = m.MsgNo;
         if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) {
             Log::w("Reçu EV_LOBY_ROOM_JOINED : " + m.x, 2);
             for (int k = 0; k < 4; ++k) PlaySound(19);
