@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -108,6 +109,9 @@ public:
     void SetSeatDelivery(SeatDelivery seatDelivery);
     void SetRecordDelivery(Delivery record);
     const RoomSettings& Settings() const { return settings; }
+    // The seed of the room's own generator, for the room's record (never sent to a player); 0 when the
+    // room draws from the thread's generator.
+    std::uint64_t RecordSeed() const { return recordSeed; }
     GameType Game() const { return settings.game; }
     void init();
     void SetPlayerId(int id1, int id2, int id3, int id4, const std::string& n1, const std::string& n2,
@@ -194,6 +198,7 @@ private:
     Delivery deliver;
     // Online rooms and seeded ones draw from their own generator; others from the thread's.
     std::unique_ptr<RandomSource> random;
+    std::uint64_t recordSeed = 0;
     std::array<Seat, 4> seats{};
     // Room time, in seconds, since the room was made (paused time included).
     double clock = 0;

@@ -12,15 +12,14 @@ SrvRoom::SrvRoom(const RoomSettings& roomSettings, SeatDelivery seatDelivery, De
     : typeGame(roomSettings.game.Number()), settings(roomSettings), deliverToSeat(std::move(seatDelivery)),
       deliver(std::move(record)) {
     if (settings.seed) {
-        random = std::make_unique<RandomSource>(*settings.seed);
+        recordSeed = *settings.seed;
     } else if (isOnline()) {
         // Online deals must not be predictable: the room's seed comes from the operating system and
         // stays in the room.
-        std::uint64_t seed = 0;
         if (sodium_init() < 0) Log::w("SrvRoom: libsodium did not start; seeding anyway", 5);
-        randombytes_buf(&seed, sizeof seed);
-        random = std::make_unique<RandomSource>(seed);
+        randombytes_buf(&recordSeed, sizeof recordSeed);
     }
+    if (settings.seed || isOnline()) random = std::make_unique<RandomSource>(recordSeed);
     if (isOnline())
         for (int seat = 1; seat <= 4; ++seat) {
             Players[seat - 1].Id = -seat;

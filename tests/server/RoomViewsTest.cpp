@@ -1,6 +1,7 @@
 #include "tests/server/SeatedRoom.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace kerno {
@@ -109,15 +110,16 @@ TEST(RoomSeats, AnOnlineRoomWaitsForItsMasterOrTheWaitingLimit) {
     EXPECT_EQ(r.room->listMessage.front().CodeMsg, Consts::EV_NEW_GAME);
 }
 
-// An all-robot room with its own seed, and a digest of what its record delivery saw.
+// An all-robot room with its own seed (none: an online room seeds itself), and a digest of what its
+// record delivery saw.
 struct TracedRoom {
     std::uint64_t digest = 14695981039346656037ULL;
     std::unique_ptr<SrvRoom> room;
 
-    TracedRoom(int game, bool online) {
+    TracedRoom(int game, bool online, std::optional<std::uint64_t> seed = {}) {
         RoomSettings s = online ? RoomSettings::Online(*GameType::FromNumber(game))
                                 : RoomSettings::Single(*GameType::FromNumber(game));
-        s.seed = 31 + game;
+        s.seed = seed;
         room = std::make_unique<SrvRoom>(s);
         room->SetRecordDelivery([this](const std::string& text, const std::string&) {
             for (char c : text) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
@@ -138,7 +140,7 @@ TEST(RoomSeats, RoomsOfEveryTypeAndModeOnFourThreadsPlayAsAlone) {
         for (bool online : {false, true}) kinds.emplace_back(game, online);
     std::vector<std::uint64_t> alone, together(kinds.size());
     for (const auto& [game, online] : kinds) {
-        TracedRoom r(game, online);
+        TracedRoom r(game, online, 31 + game);
         for (int i = 0; i < kSteps; ++i) r.Step();
         alone.push_back(r.digest);
     }
@@ -147,13 +149,26 @@ TEST(RoomSeats, RoomsOfEveryTypeAndModeOnFourThreadsPlayAsAlone) {
         threads.emplace_back([&, t] {
             std::vector<std::pair<std::size_t, std::unique_ptr<TracedRoom>>> mine;
             for (std::size_t k = t; k < kinds.size(); k += 4)
-                mine.emplace_back(k, std::make_unique<TracedRoom>(kinds[k].first, kinds[k].second));
+                mine.emplace_back(
+                    k, std::make_unique<TracedRoom>(kinds[k].first, kinds[k].second, 31 + kinds[k].first));
             for (int i = 0; i < kSteps; ++i)
                 for (auto& entry : mine) entry.second->Step();
             for (auto& entry : mine) together[entry.first] = entry.second->digest;
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(together, alone);
+}
+
+// An online room seeds itself from the operating system; the seed it keeps for its record replays it.
+TEST(RoomSeats, AnOnlineRoomsRecordSeedReplaysItsDeals) {
+    TracedRoom first(1, true), second(1, true);
+    EXPECT_NE(first.room->RecordSeed(), second.room->RecordSeed());
+    TracedRoom replay(1, true, first.room->RecordSeed());
+    for (int i = 0; i < 400; ++i) {
+        first.Step();
+        replay.Step();
+    }
+    EXPECT_EQ(replay.digest, first.digest);
 }
 
 } // namespace
