@@ -191,6 +191,7 @@ private:
         int heldFor = 0;
         double holdLeft = 0;
         double lastResendAt = -1e9;
+        double lastChatAt = -1e9;
     };
 
     RoomSettings settings;
@@ -222,6 +223,8 @@ private:
     Intake answerResend(int seat, int fromMsgNo);
     Intake relayTableMessage(int seat, const MessageStruct& message);
     bool isPersonToMove(int user_id) const;
+    // "SrvRoom <id>: "<code>" from seat <seat>", the start of the intake's log lines.
+    std::string whereFrom(int seat, const std::string& code) const;
     void deliverToPeople(const MessageStruct& message, const std::string& dest);
     void countDownSeats(double seconds);
     void Begin();
