@@ -156,9 +156,10 @@ SrvRoom::Intake SrvRoom::DoMsgGame(int seat, const MessageStruct& message) {
     log(6, "************* Srv receive msg ", code);
     if (code == Consts::EV_START_GAME) {
         if (isGameStarted || (isOnline() && !isMasterSeat(seat))) {
+            // Every table answers every new game with a start: a late one is expected, not suspect.
             Log::w(where + (isGameStarted ? " ignored: the game runs already"
                                           : " refused: only the master starts"),
-                   4);
+                   isGameStarted ? 2 : 4);
             return Intake::Refused;
         }
         if (isOnline())
