@@ -161,22 +161,28 @@ void Lobby::AskAvailableRooms() {
     Network::SendStrMsg(m.Serialize(), "L");
 }
 
+// The first lobby message of the queue, one a frame. Room messages and answers neither the lobby nor
+// the profile layer handles are dropped, so none can hold the queue up; unreadable texts and profile
+// answers stay for the profile layer's scan.
 void Lobby::DoReceivedMessage() {
-    std::vector<std::string> queue = Network::ReceivedMessages();
-    if (queue.empty()) return;
-    const std::string& text = queue.front();
-    MessageStruct m;
-    if (!m.DeSerialize(text)) {
-        // Left at the head: the profile layer's scan drops it in this same frame.
-        Log::w("Lobby Received Msg ignored" + text, 4);
-        return;
+    const std::vector<std::string> queue = Network::ReceivedMessages();
+    std::size_t removed = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        MessageStruct m;
+        if (!m.DeSerialize(queue[i])) continue;
+        if (m.Dest == "L") {
+            Log::w("Lobby - Doieng received Msg:  " + queue[i], 1);
+            SetActivePanel();
+            Network::RemoveReceivedMessage(i - removed);
+            Log::w("Lobby - " + Consts::GetName(m.CodeMsg), 1);
+            HandleLobbyMessage(m);
+            return;
+        }
+        if (m.Dest == "F" && ProfileManager::IsProfileCode(m.CodeMsg)) continue;
+        Log::w("Lobby: \"" + m.CodeMsg + "\" (" + m.Dest + ") is not for the lobby, dropped", 3);
+        Network::RemoveReceivedMessage(i - removed);
+        ++removed;
     }
-    if (m.Dest != "L") return;
-    Log::w("Lobby - Doieng received Msg:  " + text, 1);
-    SetActivePanel();
-    Network::RemoveReceivedMessage(0);
-    Log::w("Lobby - " + Consts::GetName(m.CodeMsg), 1);
-    HandleLobbyMessage(m);
 }
 
 void Lobby::HandleLobbyMessage(const MessageStruct& m) {

@@ -45,7 +45,7 @@ public:
     // Reads the settings: the scrambling key from KERNO_CRYPT_KEY, else the configuration key "CryptKey".
     static void Init();
 
-    // The local room's entrance, registered by the game table while it exists (SrvRoom::DoMsgGame).
+    // The local room's entrance, registered by the game table while it exists (SrvRoom::ReceiveFrom).
     using LocalRoomHandler = std::function<void(const MessageStruct&)>;
     static void SetLocalRoom(LocalRoomHandler handler);
     // Plugs a client in for a transport number (NETWORK_TCP, NETWORK_WEBSOCKET); nullptr unplugs it.

@@ -22,13 +22,6 @@ namespace kerno {
 
 namespace {
 
-bool IsProfileCode(const std::string& code) {
-    return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
-           code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
-           code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
-           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || ProfileManager::IsAccountCode(code);
-}
-
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;
 }
@@ -81,6 +74,13 @@ void ProfileManager::Update(double dt) {
             HideModalMessage();
         InternetTestDelay = DataManager::isSingleMode ? -10.0 : 0.0;
     }
+}
+
+bool ProfileManager::IsProfileCode(const std::string& code) {
+    return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
+           code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
+           code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
+           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || IsAccountCode(code);
 }
 
 void ProfileManager::DoReceivedMessage() {

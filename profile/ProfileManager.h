@@ -95,7 +95,8 @@ public:
     static inline std::function<void()> showLanguages, showTermsConditions;
     static inline std::function<void(int)> showNbMessage;
     // Hands picture bytes to the server's picture channel (the TCP client plugs it in).
-    static inline std::function<void(const std::string& type, const std::string& file, const std::string& bytes)>
+    static inline std::function<void(const std::string& type, const std::string& file,
+                                     const std::string& bytes)>
         sendPictureBytes;
     // A whole number in [0, bound) for the suggested sign-up code; tests plug in their own draws.
     static inline std::function<int(int bound)> randomBelow;
@@ -112,13 +113,16 @@ public:
     // What the account screens do with a profile message after the common handling.
     static void HandleAccountMessage(const MessageStruct& m);
     static bool IsAccountCode(const std::string& code);
+    // The server answers the profile layer takes out of the received queue.
+    static bool IsProfileCode(const std::string& code);
 
     static void ShowProfile();
     static void RegisterSignUpShow(bool show);
     static void OnButtonRegisterSignUp_clicked();
     static void OnButtonSignUpSuggest_clicked();
     // The first failing check of a sign-up as its translation key, or "" when all pass.
-    static std::string SignUpError(const std::string& nickname, const std::string& mail, const std::string& password);
+    static std::string SignUpError(const std::string& nickname, const std::string& mail,
+                                   const std::string& password);
     static void LoginShow(bool show);
     static void OnButtonLogin();
     static void OnButtonRegisterClose_clicked();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -117,6 +118,9 @@ public:
     void SetSeatDelivery(SeatDelivery seatDelivery);
     void SetRecordDelivery(Delivery record);
     const RoomSettings& Settings() const { return settings; }
+    // The seed of the room's own generator, for the room's record (never sent to a player); 0 when the
+    // room draws from the thread's generator.
+    std::uint64_t RecordSeed() const { return recordSeed; }
     GameType Game() const { return settings.game; }
     void init();
     void SetPlayerId(int id1, int id2, int id3, int id4, const std::string& n1, const std::string& n2,
@@ -196,6 +200,7 @@ private:
         int heldFor = 0;
         double holdLeft = 0;
         double lastResendAt = -1e9;
+        double lastChatAt = -1e9;
     };
 
     RoomSettings settings;
@@ -203,6 +208,7 @@ private:
     Delivery deliver;
     // Online rooms and seeded ones draw from their own generator; others from the thread's.
     std::unique_ptr<RandomSource> random;
+    std::uint64_t recordSeed = 0;
     std::array<Seat, 4> seats{};
     // Room time, in seconds, since the room was made (paused time included).
     double clock = 0;
@@ -226,6 +232,8 @@ private:
     Intake answerResend(int seat, int fromMsgNo);
     Intake relayTableMessage(int seat, const MessageStruct& message);
     bool isPersonToMove(int user_id) const;
+    // "SrvRoom <id>: "<code>" from seat <seat>", the start of the intake's log lines.
+    std::string whereFrom(int seat, const std::string& code) const;
     void deliverToPeople(const MessageStruct& message, const std::string& dest);
     void countDownSeats(double seconds);
     void Begin();

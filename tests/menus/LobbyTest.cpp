@@ -143,6 +143,21 @@ TEST_F(LobbyTest, RoomJoinedOpensTheTableWithTheServersParameters) {
     EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
 }
 
+// Room messages and answers the lobby does not handle never hold up the queue: they are dropped, and
+// the room joined behind them opens the table in the same frame.
+TEST_F(LobbyTest, MessagesNotForTheLobbyDoNotJamTheQueue) {
+    Network::ConnectionStatus = Status::ConnectedAuthentificated;
+    Open(Lobby::Make());
+    Receive("R", Consts::EV_CARD_DISTRIBUTION, 1);
+    Receive("P", Consts::EV_PLAYER_PLAY_CARD, 2);
+    Receive("F", Consts::EV_LEADERBOARD_RESPONSE, 3);
+    Receive("L", Consts::EV_LOBY_ROOM_JOINED, 88, "", "", "param-text", 1, 42);
+    Frames(1);
+    EXPECT_EQ(switches, std::vector<std::string>{"Game"});
+    EXPECT_EQ(ProfileManager::room_id, 88);
+    EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
+}
+
 TEST_F(LobbyTest, RoomCreationWarnsAtSixSecondsAndQuitsAtTen) {
     Network::ConnectionStatus = Status::ConnectedAuthentificated;
     Open(Lobby::Make());

@@ -1,5 +1,8 @@
 // Whole games at the table in single mode: the local room deals and plays three robots, the local
 // seat is played through the table's own input paths.
+#include "protocol/Consts.h"
+#include "server/SrvRoom.h"
+#include "table/CardManager.h"
 #include "table/Deck.h"
 #include "tests/table/GameTableFixture.h"
 
@@ -69,11 +72,30 @@ protected:
 TEST_P(WholeGame, PlaysToGameOverWithoutErrors) {
     Open(GetParam());
     const int maxFrames = int(4 * 3600 / Frame);
+    int backs = 0, backsShown = 0, plays = 0, miscounts = 0;
+    // After every card played, each seat shows as many cards as the room says it holds.
+    table->onEvent = [&](const MessageStruct& m) {
+        if (m.CodeMsg != Consts::EV_PLAYER_PLAY_CARD) return;
+        ++plays;
+        for (int seat = 1; seat <= 4; ++seat)
+            miscounts += static_cast<int>(PlayerHand::Instance[seat - 1]->hand.size()) !=
+                         table->srvRoom->CG.getPlayerNbCards(seat);
+    };
     for (int f = 0; f < maxFrames && !table->isGameOver; ++f) {
         PlayLocalSeat();
         Step();
         CountTurnMarkers();
+        // The local room sends the local seat's view: the robots' cards are backs, never a face.
+        for (CardManager* c : Deck::Instance->cardInfo) {
+            if (!c->standIn) continue;
+            ++backs;
+            backsShown += !c->hidden || c->player_no == 4;
+        }
     }
+    EXPECT_GT(backs, 0);
+    EXPECT_EQ(backsShown, 0);
+    EXPECT_GT(plays, 20);
+    EXPECT_EQ(miscounts, 0);
     Step(int(6 / Frame)); // the score panel's show list and the end effects
     EXPECT_TRUE(table->isGameOver);
     EXPECT_EQ(framesWithTwoTurnMarkers, 0);
