@@ -28,6 +28,8 @@ public:
     virtual bool Send(SessionId session, std::string data) = 0;
     // Closes the session once what is already queued has gone out.
     virtual void Close(SessionId session, std::string_view reason) = 0;
+    // The session logged in: the log-in time-out no longer applies to it.
+    virtual void LoggedIn(SessionId session) = 0;
 };
 
 // What the transport tells the application, on the session's strand. Handlers never block.
@@ -39,6 +41,9 @@ public:
     virtual void OnFrame(SessionId session, std::string data) = 0;
     // The connection is gone (a notice, FIN, RST, time-out or a refused frame alike).
     virtual void OnClose(SessionId session) = 0;
+    // The server is stopping: no new connection is accepted, and every open session is closed once
+    // what is queued for it (such as a last "FSDISCONNECT") has gone out. Called once, on no strand.
+    virtual void OnStopping() {}
 };
 
 } // namespace kerno
