@@ -15,7 +15,8 @@ void GameServerApp::dispatchLobby(SessionId id, const MessageStruct& m) {
     }
     std::lock_guard guard(lock);
     ClientSession* s = find(id);
-    if (!s || s->room) return;
+    // The lobby screen asks; a person at his table is not answered.
+    if (!s || (s->room && s->scene != "Lobby")) return;
     if (m.i1 < 0 || m.i1 >= Lobby::kGameTypes) {
         Log::w("session " + std::to_string(id) + ": room list of game type " + std::to_string(m.i1) +
                    " refused",
@@ -24,7 +25,7 @@ void GameServerApp::dispatchLobby(SessionId id, const MessageStruct& m) {
     }
     s->lobbyGameType = m.i1;
     const auto held = heldRoomOf.find(s->accountId);
-    if (m.i3 > 0 && held != heldRoomOf.end() && held->second == m.i3) {
+    if (!s->room && m.i3 > 0 && held != heldRoomOf.end() && held->second == m.i3) {
         returnToHeldSeat(*s);
         return;
     }

@@ -374,9 +374,10 @@ void OnlineRoom::schedule() {
 }
 
 void OnlineRoom::tick() {
-    const auto now = std::chrono::steady_clock::now();
-    const double elapsed = std::chrono::duration<double>(now - lastTick).count() * settings.roomTimeScale;
-    lastTick = now;
+    // Room time is the time between steps; a step's own work is not counted against a waiting person.
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - lastTick).count() *
+        settings.roomTimeScale;
     roomTime += elapsed;
     checkTimers();
     if (closed) return;
@@ -388,6 +389,7 @@ void OnlineRoom::tick() {
         room.DoEvents(static_cast<float>(elapsed));
         if (dealing && room.status != SrvRoom::Status::CardDistribution) dealSeed = seed;
     }
+    lastTick = std::chrono::steady_clock::now();
     schedule();
 }
 
