@@ -103,6 +103,10 @@ void MenuManager::WireButtons() {
     on("OptionsButton", [this] { ShowOptions(); });
     on("OptionsClose", [this] { HideOptions(); });
     on("OptionsLanguage", [this] { ShowLanguages(); });
+    on("TurnTimerButton", [this] {
+        DataManager2::NextTurnTimer();
+        ShowTurnTimer();
+    });
     on("AcceptButton", [this] { OnConditionsAccept(); });
     on("PolicyButton", [this] { OpenPolicyLink(); });
     on("ExitButton", [this] { OnExit(); });
@@ -213,8 +217,18 @@ void MenuManager::ShowOptions() {
     if (!GO_Options) return;
     for (const std::string& code : Languages)
         if (Node* n = GO_Options->FindRecursiveOrNull(code)) n->active = code == ProfileManager::language;
+    ShowTurnTimer();
     GO_Options->active = true;
     GO_Options->SetAsLastSibling();
+}
+
+void MenuManager::ShowTurnTimer() {
+    Node* button = GO_Options ? GO_Options->FindRecursiveOrNull("TurnTimerButton") : nullptr;
+    if (!button) return;
+    const int seconds = DataManager2::GetTurnTimer();
+    MenuText::Set(button, "Value",
+                  seconds > 0 ? std::to_string(seconds) + " " + I18n::Translate("Seconds")
+                              : I18n::Translate("NoTimeLimit"));
 }
 
 void MenuManager::HideOptions() {

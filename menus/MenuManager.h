@@ -61,6 +61,8 @@ public:
     void OnConditionsAccept();
     void ShowOptions();
     void HideOptions();
+    // The turn time of single-mode tables, as the Options button shows it.
+    void ShowTurnTimer();
     void SetLevel();
     void GoLobby(int c);
     void GoToLeaderboard();

@@ -55,7 +55,16 @@ public:
     std::array<PlayerData, 4> Players;
     std::array<int, 4> NbTimeNotActive{};
     std::array<bool, 4> isPlayerActive{true, true, true, true};
+    // How long a person has for a card and for a bid (or gift); 0 or less: no limit. The room's owner
+    // may set them (a single-mode table takes them from the player's settings).
+    float PersonPlayDelay = DataManager::PlayDelay;
+    float PersonBidDelay = DataManager::BidDelay;
+    // How long the room waits before playing for a person it plays for ("Auto" on, or too many turns
+    // let run out), for a card and, with the extra, for a bid.
     float DelayNotActive = 3;
+    float BidExtraNotActive = 2;
+    // A person's wait without limit; the turn prompt then carries no timer (0 seconds).
+    static constexpr float NoTimeLimit = 1e9f;
     std::vector<std::string> list_cards_in_deck;
     std::vector<std::string> list_cards_in_table;
     bool isReady = false;
@@ -152,6 +161,8 @@ private:
     bool isLeekha() const { return typeGame >= 2 && typeGame <= 5; }
     bool isTarneeb() const { return typeGame == 1; }
     bool isSeatActive(int seat) const;
+    // The seconds a turn prompt shows on the seat's timer: 0 for a wait without limit.
+    static int TimerSeconds(float interval);
     int highestBid() const;
     MessageStruct handMessage() const;
 

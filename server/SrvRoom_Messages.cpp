@@ -124,7 +124,8 @@ void SrvRoom::togglePlayerAuto(int user_id) {
     const int s = getPlayerNumber(user_id);
     log(3, "==== EV_PLAYER_AUTO: Actual isPlayerActive=", isPlayerActive[s - 1] ? "True" : "False",
         " NbTimeNotActive=", NbTimeNotActive[s - 1]);
-    if (getPlayerId(s) <= 0 || getPlayerId(s) != user_id) return;
+    // Robots have no switch; a single-mode player without an account sits under id 0.
+    if (getPlayerId(s) < 0 || getPlayerId(s) != user_id) return;
     isPlayerActive[s - 1] = !isPlayerActive[s - 1];
     NbTimeNotActive[s - 1] = 0;
     MessageStruct m;

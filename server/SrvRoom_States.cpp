@@ -91,7 +91,8 @@ void SrvRoom::refillUnoDeck() {
 float SrvRoom::GetUserInterval() const {
     if (getPlayerId(CG.currentPlayer) < 0 && userInterval != -99)
         return DataManager::AutoDelay + (CG.playerOrder == 1 ? 1.f : 0.f);
-    return CG.trickNo != 0 ? DataManager::PlayDelay : DataManager::BidDelay;
+    const float delay = CG.trickNo != 0 ? PersonPlayDelay : PersonBidDelay;
+    return delay > 0 ? delay : NoTimeLimit;
 }
 
 float SrvRoom::GetDeltaTime() {
@@ -99,6 +100,10 @@ float SrvRoom::GetDeltaTime() {
     const float seconds = std::chrono::duration<float>(now - lastClock).count();
     lastClock = now;
     return seconds;
+}
+
+int SrvRoom::TimerSeconds(float interval) {
+    return interval >= NoTimeLimit ? 0 : static_cast<int>(interval);
 }
 
 bool SrvRoom::isSeatActive(int seat) const {
@@ -181,19 +186,19 @@ void SrvRoom::stepPlayerHaveToBid() {
     m.i1 = bestBid;
     m.i2 = CG.getPlayerMinBid(s);
     if (isSeatActive(s)) {
-        userInterval = base + DataManager::BidDelay;
+        userInterval = PersonBidDelay > 0 ? base + PersonBidDelay : NoTimeLimit;
     } else {
-        userInterval = DelayNotActive + 2;
+        userInterval = DelayNotActive + BidExtraNotActive;
         ChangeCurrentPlayerActive(false);
     }
-    m.i3 = static_cast<int>(userInterval);
+    m.i3 = TimerSeconds(userInterval);
     if (isLeekha()) {
         const auto& gift = CG.LeekhaGift[s - 1];
         std::string* slots[] = {&m.s1, &m.s2, &m.s3};
         for (std::size_t k = 0; k < 3 && k < gift.size(); ++k) *slots[k] = gift[k].first;
         m.s4 = CG.LeekhaSens;
-        userInterval += 4;
-        m.i3 = static_cast<int>(userInterval);
+        if (userInterval < NoTimeLimit) userInterval += 4;
+        m.i3 = TimerSeconds(userInterval);
     } else {
         m.s1 = std::to_string(getPlayerId(1));
         for (int bid : CG.bId) m.s1 += DataManager::MSG_SEP_SCORE + std::to_string(bid);
@@ -315,12 +320,12 @@ void SrvRoom::stepPlayerHaveToPlay() {
     m.PlayerTarget = p;
     m.s1 = bestCard;
     if (isSeatActive(s)) {
-        userInterval = DataManager::PlayDelay;
+        userInterval = PersonPlayDelay > 0 ? PersonPlayDelay : NoTimeLimit;
     } else {
         userInterval = DelayNotActive;
         ChangeCurrentPlayerActive(false);
     }
-    m.i3 = static_cast<int>(userInterval);
+    m.i3 = TimerSeconds(userInterval);
     m.i4 = getPlayerId(CG.firstPlayer);
     m.s2 = isUno() ? CG.UnoLastPlayedCards.front() : CG.typeCardFirstPlayer;
     sendMessage("P", Consts::EV_PLAYER_YOUR_TIME_TO_PLAY, std::move(m));

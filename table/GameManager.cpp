@@ -30,12 +30,30 @@
 #include "ui/Text.h"
 #include "ui/Tween.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace kerno {
 
 namespace {
 
 // The nickname of the build that always gets the playing hints.
 const std::string HintsNickname = "KernoCoach";
+
+// Seconds the local room waits before it plays for a person who has "Auto" on.
+constexpr float RobotPace = 1;
+
+// A draw none of the taken ones equals (redrawn a bounded number of times; the lists are long), added
+// to them.
+std::string DrawDistinct(const std::function<std::string()>& draw, std::vector<std::string>& taken) {
+    std::string v = draw();
+    for (int tries = 0; tries < 64 && std::ranges::find(taken, v) != taken.end(); ++tries) v = draw();
+    const std::string drawn = v;
+    for (int n = 2; std::ranges::find(taken, v) != taken.end(); ++n) v = drawn + " " + std::to_string(n);
+    taken.push_back(v);
+    return v;
+}
 
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;
@@ -96,6 +114,10 @@ void GameManager::FindSceneElements() {
     MakeEffect(GO_WinEffect, true);
     MakeEffect(GO_LoseEffect, false);
     AddTimers(root);
+    // The local player hears his last seconds coming.
+    if (Node* own = root.FindRecursiveOrNull("AvatarCircle4"))
+        if (Node* bar = own->find_or_null("Timer"))
+            if (Timer* t = bar->Get<Timer>()) t->onWarning = [] { TableHost::Sound(21); };
     TranslateLabels(root);
     Node* overlay = root.FindRecursiveOrNull("Overlay");
     if (!overlay) overlay = (Canvas ? Canvas : &root)->CreateChild("Overlay");
@@ -153,7 +175,7 @@ void GameManager::BindButtons() {
         {"ButtonQuitter", &GameManager::GoToMenu}};
     for (auto [name, action] : actions)
         if (Node* b = root.FindRecursiveOrNull(name); b && b->button)
-            b->button->onClick = [this, action] { (this->*action)(); };
+            b->button->onClick = [this, action = action] { (this->*action)(); };
 }
 
 void GameManager::Start() {
@@ -201,13 +223,20 @@ void GameManager::InitPlayers() {
             [](const std::string& text, const std::string& dest) { Network::SendStrMsg(text, dest); });
         Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->DoMsgGame(m); });
         srvRoom->init();
+        // Nobody presses a person at his own table: his time is his setting, and with "Auto" on the
+        // room plays for him at a robot's pace.
+        srvRoom->PersonPlayDelay = srvRoom->PersonBidDelay = float(DataManager2::GetTurnTimer());
+        srvRoom->DelayNotActive = RobotPace;
+        srvRoom->BidExtraNotActive = 0;
+        std::vector<std::string> names{me.NickName}, pictures;
         for (int i = 0; i < 3; ++i) {
             const std::string genre = i == 0 ? "M" : "W";
             PlayerData& robot = srvRoom->Players[i];
             robot.Id = -(i + 1);
-            robot.NickName = Auto::GetRandomNickname(genre);
+            robot.NickName = DrawDistinct([&] { return Auto::GetRandomNickname(genre); }, names);
             robot.PlayerAvatarType = "Robot";
-            robot.PlayerAvatarFileName = Auto::GetRandomRobotImageName(genre);
+            robot.PlayerAvatarFileName =
+                DrawDistinct([&] { return Auto::GetRandomRobotImageName(genre); }, pictures);
         }
         PlayerData& local = srvRoom->Players[3];
         local.Id = me.Id;

@@ -282,7 +282,9 @@ int PlayerHand::getTypeCardCount(const std::string& type) const {
 }
 
 // While catching up a timer is only switched off, so that none stays on a seat whose turn is over.
+// A turn without a time limit (no seconds) shows no timer.
 void PlayerHand::ActiveTimer(bool on, double seconds) {
+    on = on && seconds > 0;
     if (!PlayerTagTimer || (on && !DataManager::isLastEvent)) return;
     PlayerTagTimer->SetActive(on);
     if (TablePlay::Instance) TablePlay::Instance->host.SetTimer(PlayerTagTimer, on ? seconds : 0);

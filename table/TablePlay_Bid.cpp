@@ -99,16 +99,18 @@ void TablePlay::ev_bid_player(const MessageStruct& m) {
     PlayerHand* seat = SeatForUser(m.PlayerTarget);
     if (!seat) return;
     SetActivePlayerHand(seat);
+    // The local player's bid ran out before he confirmed one: it was made for him, and he is told so.
+    const bool madeForLocal = Bid::isVisible && !Bid::isBidConfirmed &&
+                              m.PlayerTarget == DataManager::Localplayer_id && host.LocalPlaysHimself();
     if (Bid::Instance) Bid::Instance->BidShow(false);
     seat->ActiveTimer(false, 0);
     const int k = seat->player_no - 1;
-    if (m.i1 == -1) {
+    const std::string bid = m.i1 == -1 ? I18n::Translate("Pass") : std::to_string(m.i1);
+    if (m.i1 == -1)
         TableHost::Sound(18);
-        host.ShowPlayerMsg(k, I18n::Translate("Pass"), 7);
-    } else {
-        if (SoundManager::Instance) SoundManager::Instance->PlayBid(m.i1);
-        host.ShowPlayerMsg(k, std::to_string(m.i1), 7);
-    }
+    else if (SoundManager::Instance)
+        SoundManager::Instance->PlayBid(m.i1);
+    host.ShowPlayerMsg(k, madeForLocal ? I18n::Translate("BidForYou") + ": " + bid : bid, 7);
     host.ShowScoresText(m.x);
 }
 

@@ -1,4 +1,5 @@
 // Hand start, dealing, turn prompts, the local player's card choice, played cards and trick collection.
+#include "base/I18n.h"
 #include "base/Log.h"
 #include "protocol/DataManager.h"
 #include "table/Bid.h"
@@ -181,6 +182,12 @@ void TablePlay::playSelectedCardWHenPossible() {
 }
 
 void TablePlay::ev_player_play_card(const MessageStruct& m) {
+    // The local player's turn ran out before he chose: the room played for him, and he is told so.
+    if (m.PlayerTarget == DataManager::Localplayer_id) {
+        if (isPlayCardAllowed && currentPlayer == 4 && host.LocalPlaysHimself())
+            host.ShowPlayerMsg(3, I18n::Translate("PlayedForYou"), 3);
+        isPlayCardAllowed = false; // his card is on the table: a late press plays nothing more
+    }
     for (PlayerHand* seat : PlayerHand::Instance)
         if (seat) seat->PlayerHandImageAnimation(m.PlayerTarget);
     typeCardFirstPlayer = m.s2;

@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core libfontconfig-dev libpng-dev
   # network, HTTP, passwords, storage, command lines
   libboost-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
+  # the game server's production database and the tests' own throw-away one
+  libpqxx-dev postgresql
   # drawing the game's pictures (tools/artgen)
   libcairo2-dev libjpeg-dev
   # tests of windows and pictures

@@ -1,5 +1,6 @@
 #include "ui/SceneLoader.h"
 
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -318,6 +319,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 json Parse(std::string_view text, std::string_view where) {
+    if (!JsonDepth::Within(text, JsonDepth::SceneFileLimit, "Scene file " + std::string(where)))
+        return json(json::value_t::discarded);
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) Log::w("Scene file " + std::string(where) + ": not valid JSON", 5);
     return j;

@@ -3,6 +3,8 @@
 #include "base/Log.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace kerno {
@@ -15,6 +17,13 @@ public:
         slot = reinterpret_cast<F>(SDL_LoadFunction(object, name));
         if (!slot) Log::w(std::string(what) + ": no function " + name, 5);
         return slot != nullptr;
+    }
+    // Whether every function was found (each one looked up, so the log names all that are missing);
+    // otherwise the library is closed again.
+    static bool AllBound(void* object, std::initializer_list<bool> found) {
+        if (std::all_of(found.begin(), found.end(), [](bool f) { return f; })) return true;
+        SDL_UnloadObject(object);
+        return false;
     }
 };
 

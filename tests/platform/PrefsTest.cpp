@@ -63,6 +63,20 @@ TEST_F(PrefsTest, CorruptFileIsLoggedSetAsideAndReplaced) {
     }
 }
 
+// Opening a screen sets the values it shows again: an unchanged value must not rewrite the file.
+TEST_F(PrefsTest, OnlyAChangedValueRewritesTheFile) {
+    ASSERT_TRUE(Prefs::SetInt("PlayLevel", 2));
+    ASSERT_TRUE(Prefs::SetFloat("MusicVolume", 0.5f));
+    std::filesystem::remove(Prefs::FilePath());
+    EXPECT_TRUE(Prefs::SetInt("PlayLevel", 2));
+    EXPECT_TRUE(Prefs::SetFloat("MusicVolume", 0.5f));
+    EXPECT_FALSE(std::filesystem::exists(Prefs::FilePath()));
+    EXPECT_TRUE(Prefs::SetFloat("PlayLevel", 2)); // same number, other kind: written as asked
+    EXPECT_TRUE(std::filesystem::exists(Prefs::FilePath()));
+    Prefs::Reset();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("PlayLevel", 0), 2);
+}
+
 TEST_F(PrefsTest, UnwritableFolderReportsFailureAndKeepsTheValue) {
     Config::SetDataRoot(data.path / "missing" / "deeper");
     std::filesystem::create_directories(data.path / "missing");

@@ -146,9 +146,16 @@ TEST(MessageStructTest, ChangerPlayerIdRewritesOnlyTheFieldsOfItsCode) {
 
     MessageStruct tail;
     tail.CodeMsg = Consts::EV_HAND_END;
-    tail.x = "15:5";
+    tail.x = "15:5:51";
     tail.ChangerPlayerId(5, -2);
-    EXPECT_EQ(tail.x, "15:-2");
+    EXPECT_EQ(tail.x, "15:-2:51") << "only whole values change, not those ending or starting with the id";
+
+    MessageStruct starts = record(Consts::EV_CARD_DISTRIBUTION);
+    starts.i3 = 51;
+    starts.PlayerSender = 51;
+    starts.ChangerPlayerId(5, -2);
+    EXPECT_EQ(starts.i3, 51);
+    EXPECT_EQ(starts.PlayerSender, 51);
 }
 
 TEST(MessageStructTest, ReplaceAtBeginning) {

@@ -12,6 +12,19 @@ class WholeGame : public GameTableFixture, public ::testing::WithParamInterface<
 protected:
     int cardsPlayed = 0, bidsMade = 0, giftsMade = 0, picks = 0;
     int giftHand = -1;
+    int framesWithTwoTurnMarkers = 0;
+
+    // Exactly one seat shows the turn: one highlight at most, and a timer only under that seat.
+    void CountTurnMarkers() {
+        int highlighted = 0, strayTimers = 0;
+        for (PlayerHand* seat : PlayerHand::Instance) {
+            if (!seat) continue;
+            highlighted += seat->zoomActiveted ? 1 : 0;
+            if (seat->PlayerTagTimer && seat->PlayerTagTimer->active && seat != table->play->ActivePlayerHand)
+                ++strayTimers;
+        }
+        if (highlighted > 1 || strayTimers > 0) ++framesWithTwoTurnMarkers;
+    }
 
     // One look at the table as a person would take it, acting when it is the local player's turn.
     void PlayLocalSeat() {
@@ -59,9 +72,11 @@ TEST_P(WholeGame, PlaysToGameOverWithoutErrors) {
     for (int f = 0; f < maxFrames && !table->isGameOver; ++f) {
         PlayLocalSeat();
         Step();
+        CountTurnMarkers();
     }
     Step(int(6 / Frame)); // the score panel's show list and the end effects
     EXPECT_TRUE(table->isGameOver);
+    EXPECT_EQ(framesWithTwoTurnMarkers, 0);
     EXPECT_THAT(errors, ::testing::IsEmpty());
     EXPECT_GT(cardsPlayed, 5);
     const int game = GetParam();

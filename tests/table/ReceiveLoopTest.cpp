@@ -105,6 +105,27 @@ TEST_F(ReceiveLoop, TurnPromptsOnlyWhenLast) {
     EXPECT_TRUE(Bid::isVisible);
 }
 
+TEST_F(ReceiveLoop, ATurnThatStartsAndEndsInsideABurstLeavesNothingOpen) {
+    OpenTable(1);
+    Queue(1, "R", Consts::EV_HAND_BEGIN);
+    Queue(2, "R", Consts::EV_CARD_DISTRIBUTION, Deal(1));
+    const std::string card = CardGameRules52::cardCod[39]; // the first card dealt to the local seat
+    Queue(3, "P", Consts::EV_PLAYER_YOUR_TIME_TO_PLAY, YourTurn(LocalId));
+    MessageStruct played;
+    played.PlayerTarget = LocalId;
+    played.s1 = card;
+    played.playerOrder = 1;
+    played.trickNo = 1;
+    Queue(4, "P", Consts::EV_PLAYER_PLAY_CARD, played);
+    Queue(5, "P", Consts::EV_PLAYER_YOUR_TIME_TO_PLAY, YourTurn(-1));
+    table->DoReceivedMessage(); // the drain ends after dealing
+    table->DoReceivedMessage();
+    EXPECT_THAT(handled, ElementsAre("HB:burst", "CD:burst", "PYT:burst", "PPC:burst", "PYT:last"));
+    EXPECT_FALSE(table->play->isPlayCardAllowed) << "the local turn ended inside the burst";
+    EXPECT_NE(table->play->ActivePlayerHand, &Seat4());
+    EXPECT_EQ(Seat4().hand.size(), 12u);
+}
+
 struct NumberCase {
     const char* name;
     int lastBefore;
@@ -114,6 +135,12 @@ struct NumberCase {
     std::vector<int> resendFrom;
     int lastAfter;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name << " (last " << c.lastBefore << ", queue";
+    for (const auto& [no, code] : c.queue) *os << ' ' << no << ':' << code;
+    *os << (c.single ? ", single)" : ", online)");
+}
 
 class MessageNumbers : public ReceiveLoop, public ::testing::WithParamInterface<NumberCase> {};
 
