@@ -3,7 +3,8 @@
 #include "base/Log.h"
 #include "gameserver/ServerMessages.h"
 #include "protocol/Consts.h"
-#include "protocol/DataManager.h"
+#include "protocol/Json.h"
+#include "protocol/Scrambling.h"
 
 namespace kerno {
 
@@ -17,13 +18,10 @@ std::string sessionName(SessionId id) {
 
 } // namespace
 
-GameServerApp::GameServerApp(boost::asio::io_context& io, Outbox& outbox, AccountService& accounts,
-                             GameLog& games, AppSettings settings)
+GameServerApp::GameServerApp(boost::asio::io_context& io, Outbox& outbox, Accounts& accounts,
+                             AppSettings settings)
     : io(io), outbox(outbox), accounts(accounts), settings(std::move(settings)),
-      lobby(io, this->settings, outbox, games), pictures(this->settings) {
-    // The rooms of this process play online.
-    DataManager::isSingleMode = false;
-}
+      lobby(io, this->settings, outbox, accounts), pictures(this->settings) {}
 
 GameServerApp::ClientSession* GameServerApp::find(SessionId id) {
     const auto found = sessions.find(id);
@@ -168,11 +166,26 @@ void GameServerApp::upload(SessionId id, std::string_view frame) {
         return;
     }
     const auto name = pictures.Upload(accountId, frame);
-    if (!name || !accounts.SetAvatar(accountId, "Pictures", *name)) return;
+    if (!name) return;
+    accounts.AddPicture(accountId, "Pictures", *name);
+    // The photo becomes his avatar: the client sends no save after it.
+    PlayerData profile;
+    {
+        std::lock_guard guard(lock);
+        ClientSession* s = find(id);
+        if (!s || s->accountId != accountId) return;
+        profile = s->profile;
+    }
+    profile.Password.clear();
+    profile.PlayerAvatarType = "Pictures";
+    profile.PlayerAvatarFileName = *name;
+    const AccountReply saved =
+        accounts.SaveProfile(accountId, Scrambling::XorEncrypt(Json::PlayerDataToJson(profile)));
+    if (saved.kind != AccountReply::Kind::Accepted) return;
     std::lock_guard guard(lock);
     if (ClientSession* s = find(id); s && s->accountId == accountId) {
-        s->profile.PlayerAvatarType = "Pictures";
-        s->profile.PlayerAvatarFileName = *name;
+        s->profile.PlayerAvatarType = saved.profile.PlayerAvatarType;
+        s->profile.PlayerAvatarFileName = saved.profile.PlayerAvatarFileName;
     }
 }
 

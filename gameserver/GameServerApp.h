@@ -1,8 +1,7 @@
 #pragma once
 
-#include "gameserver/AccountService.h"
+#include "gameserver/Accounts.h"
 #include "gameserver/AppSettings.h"
-#include "gameserver/GameLog.h"
 #include "gameserver/Lobby.h"
 #include "gameserver/PictureDepot.h"
 #include "gameserver/RateLimiter.h"
@@ -22,8 +21,7 @@ namespace kerno {
 // message carries is only a claim.
 class GameServerApp : public SessionHandler {
 public:
-    GameServerApp(boost::asio::io_context& io, Outbox& outbox, AccountService& accounts, GameLog& games,
-                  AppSettings settings);
+    GameServerApp(boost::asio::io_context& io, Outbox& outbox, Accounts& accounts, AppSettings settings);
 
     void OnOpen(const SessionInfo& session) override;
     void OnFrame(SessionId session, std::string data) override;
@@ -45,10 +43,6 @@ private:
         RateLimiter messages;
         std::size_t dropped = 0;
     };
-    struct LoginFailures {
-        std::unique_ptr<RateLimiter> failures;
-        RateLimiter::Clock::time_point lockedUntil{};
-    };
 
     void dispatch(SessionId id, const MessageStruct& m);
     void dispatchProfile(SessionId id, const MessageStruct& m);
@@ -61,17 +55,19 @@ private:
     void signUp(SessionId id, const MessageStruct& m);
     void save(SessionId id, const MessageStruct& m);
     void deleteAccount(SessionId id);
-    bool loginAllowed(SessionId id, const std::string& nickname);
-    void loginFailed(const std::string& nickname);
-    void bind(SessionId id, const AccountService::Result& result, const std::string& password);
-    static std::string reasonOf(AccountService::Outcome outcome);
+    // Log-ins and sign-ups of one address are limited, right or wrong: each costs a slow hash.
+    bool loginAllowed(SessionId id, std::string& address);
+    // Sends the reply; an accepted one binds the session to its account.
+    void answer(SessionId id, const AccountReply& reply);
+    void bind(SessionId id, const AccountReply& reply);
 
     // lobby and rooms
     void sceneChanged(SessionId id, const std::string& scene);
     void createRoom(SessionId id, int gameType);
     void joinRoom(SessionId id, int roomId, int seat);
     void returnToHeldSeat(ClientSession& s);
-    void leaveRoom(ClientSession& s, bool holdSeat);
+    // Robot play on his seat; after a dropped connection the seat is handed back when he returns.
+    void leaveRoom(ClientSession& s, bool dropped);
     OnlineRoom::Person personOf(const ClientSession& s) const;
 
     // A profile reply, unless the person sits at an online table (his table would drop it and lose count).
@@ -80,7 +76,7 @@ private:
 
     boost::asio::io_context& io;
     Outbox& outbox;
-    AccountService& accounts;
+    Accounts& accounts;
     const AppSettings settings;
     Lobby lobby;
     PictureDepot pictures;
@@ -90,7 +86,6 @@ private:
     std::unordered_map<int, SessionId> sessionOfAccount;
     std::unordered_map<int, int> heldRoomOf; // account → room keeping his seat after a drop
     std::unordered_map<std::string, RateLimiter> loginsByAddress;
-    std::unordered_map<std::string, LoginFailures> failuresByNickname;
 };
 
 } // namespace kerno

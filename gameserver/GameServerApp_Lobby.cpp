@@ -17,7 +17,7 @@ void GameServerApp::dispatchLobby(SessionId id, const MessageStruct& m) {
     ClientSession* s = find(id);
     // The lobby screen asks; a person at his table is not answered.
     if (!s || (s->room && s->scene != "Lobby")) return;
-    if (m.i1 < 0 || m.i1 >= Lobby::kGameTypes) {
+    if (!GameType::FromNumber(m.i1)) {
         Log::w("session " + std::to_string(id) + ": room list of game type " + std::to_string(m.i1) +
                    " refused",
                5);
@@ -106,10 +106,10 @@ void GameServerApp::returnToHeldSeat(ClientSession& s) {
     });
 }
 
-void GameServerApp::leaveRoom(ClientSession& s, bool holdSeat) {
+void GameServerApp::leaveRoom(ClientSession& s, bool dropped) {
     if (!s.room) return;
-    s.room->Leave(s.accountId, holdSeat);
-    if (holdSeat)
+    s.room->Leave(s.accountId);
+    if (dropped)
         heldRoomOf[s.accountId] = s.room->Id();
     else
         heldRoomOf.erase(s.accountId);

@@ -7,18 +7,19 @@
 
 namespace kerno {
 
-Lobby::Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, GameLog& games)
-    : io(io), settings(settings), outbox(outbox), games(games) {}
+Lobby::Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts)
+    : io(io), settings(settings), outbox(outbox), accounts(accounts) {}
 
 std::shared_ptr<OnlineRoom> Lobby::Create(int gameType) {
-    if (gameType < 0 || gameType >= kGameTypes) {
+    const auto game = GameType::FromNumber(gameType);
+    if (!game) {
         Log::w("lobby: no room of game type " + std::to_string(gameType), 5);
         return nullptr;
     }
     std::lock_guard guard(lock);
     dropClosed();
     const int id = nextRoomId++;
-    auto room = std::make_shared<OnlineRoom>(io, id, gameType, settings, outbox, games);
+    auto room = std::make_shared<OnlineRoom>(io, id, *game, settings, outbox, accounts);
     room->Open();
     rooms.emplace(id, room);
     lists.erase(gameType);

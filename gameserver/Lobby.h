@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gameserver/Accounts.h"
 #include "gameserver/AppSettings.h"
-#include "gameserver/GameLog.h"
 #include "gameserver/OnlineRoom.h"
 #include "gameserver/SessionHandler.h"
 
@@ -18,9 +18,7 @@ namespace kerno {
 // every lobby asks for every few seconds (kept for a moment, not rebuilt on each request).
 class Lobby {
 public:
-    static constexpr int kGameTypes = 7;
-
-    Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, GameLog& games);
+    Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts);
 
     // A new open room of a game type 0-6, with robots on every seat; nullptr for another type.
     std::shared_ptr<OnlineRoom> Create(int gameType);
@@ -40,7 +38,7 @@ private:
     boost::asio::io_context& io;
     const AppSettings& settings;
     Outbox& outbox;
-    GameLog& games;
+    Accounts& accounts;
     std::mutex lock;
     int nextRoomId = 1;
     std::map<int, std::shared_ptr<OnlineRoom>> rooms;

@@ -142,9 +142,13 @@ std::optional<std::string> PictureDepot::reencode(std::string_view bytes) const 
     return png;
 }
 
-void PictureDepot::DeletePhoto(int accountId) {
-    std::error_code ec;
-    std::filesystem::remove(settings.dataDir / "Pictures" / PhotoName(accountId), ec);
+void PictureDepot::Delete(std::string_view picture) {
+    const auto parts = TextFields::Split(picture, '/');
+    if (parts.size() != 2 || parts[0] != "Pictures") return;
+    if (const auto path = pathOf(parts[0], parts[1])) {
+        std::error_code ec;
+        std::filesystem::remove(*path, ec);
+    }
 }
 
 } // namespace kerno

@@ -26,7 +26,8 @@ public:
     // A picture frame uploaded by account `accountId`: only its own photo, a decodable picture within the
     // size limits; stored re-encoded as PNG (pixels only). The stored name, or nothing (logged).
     std::optional<std::string> Upload(int accountId, std::string_view frame);
-    void DeletePhoto(int accountId);
+    // Removes a player's photo named "Pictures/<name>"; any other picture stays.
+    void Delete(std::string_view picture);
 
 private:
     std::optional<std::filesystem::path> pathOf(std::string_view type, std::string_view name) const;

@@ -1,11 +1,11 @@
 #include "gameserver/ServerMessages.h"
 
-#include "net/Network.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
 #include "protocol/Json.h"
 #include "protocol/MessageStruct.h"
 #include "protocol/PlayerRoomData.h"
+#include "protocol/Scrambling.h"
 
 namespace kerno {
 
@@ -28,19 +28,18 @@ MessageStruct lobbyMessage(const std::string& code) {
 
 } // namespace
 
-std::string ServerMessages::ProfileConfirmed(PlayerData profile, std::string_view password,
-                                             const std::vector<GameStats>& stats) {
-    profile.Password = std::string(password);
+std::string ServerMessages::ProfileConfirmed(PlayerData profile, const std::vector<GameStats>& stats) {
     profile.IP_port = " ";
     MessageStruct m = profileMessage(Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN);
-    m.x = Scramble(Json::PlayerDataToJson(profile));
+    m.x = Scrambling::XorEncrypt(Json::PlayerDataToJson(profile));
     m.s1 = GameStats::GameStatsToString(stats);
     return m.Serialize();
 }
 
-std::string ServerMessages::LoginRefused(std::string_view reason) {
+std::string ServerMessages::LoginRefused(AccountReply::Refusal reason) {
     MessageStruct m = profileMessage(Consts::EV_PROFILE_SERVER_REFUSE_LOGIN);
-    m.s1 = std::string(reason);
+    m.i1 = static_cast<int>(reason);
+    m.s1 = std::string(AccountReply::RefusalKey(reason));
     return m.Serialize();
 }
 
@@ -98,14 +97,6 @@ std::string ServerMessages::Picture(std::string_view type, std::string_view name
     std::string frame = DataManager::FixedLengthString(header, 50);
     frame += bytes;
     return frame;
-}
-
-std::string ServerMessages::Scramble(std::string_view text) {
-    return Network::XorEncrypt(text);
-}
-
-std::string ServerMessages::Unscramble(std::string_view text) {
-    return Network::XorDecrypt(text);
 }
 
 } // namespace kerno

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameserver/AccountReply.h"
 #include "protocol/GameStats.h"
 #include "protocol/PlayerData.h"
 
@@ -13,11 +14,10 @@ namespace kerno {
 // The text of every lobby and profile message the server sends; message number 0 on all of them.
 class ServerMessages {
 public:
-    // "FSCL": the stored profile with `password` (what this connection sent) in Password, scrambled.
-    static std::string ProfileConfirmed(PlayerData profile, std::string_view password,
-                                        const std::vector<GameStats>& stats);
-    // "FSRL" with a reason the client can show in s1.
-    static std::string LoginRefused(std::string_view reason);
+    // "FSCL": the profile, its Password what this connection sent, scrambled, and the statistics.
+    static std::string ProfileConfirmed(PlayerData profile, const std::vector<GameStats>& stats);
+    // "FSRL" with the refusal's code in i1 and the key of its text in s1.
+    static std::string LoginRefused(AccountReply::Refusal reason);
     static std::string VersionRefused();
     static std::string Disconnect();
     // "CGETNB" with the number of unread chat messages.
@@ -33,10 +33,6 @@ public:
                                   const std::array<int, 4>& scores);
     // A picture frame: the 50-byte header "I;<type>;<name>" and the file's bytes.
     static std::string Picture(std::string_view type, std::string_view name, std::string_view bytes);
-
-    // The profile JSON as the client scrambles it, and back.
-    static std::string Scramble(std::string_view text);
-    static std::string Unscramble(std::string_view text);
 };
 
 } // namespace kerno

@@ -7,7 +7,7 @@ namespace kerno {
 namespace {
 
 PlayerData profileIn(const MessageStruct& confirmed) {
-    return Json::JsonToPlayerData(ServerMessages::Unscramble(confirmed.x));
+    return Json::JsonToPlayerData(Scrambling::XorDecrypt(confirmed.x));
 }
 
 TEST(GameServerLogin, SignUpThenLogInOnANewConnectionConfirmsWithThePasswordSent) {
@@ -46,42 +46,43 @@ TEST(GameServerLogin, EveryRefusalAnswersWithItsReason) {
         const char* what;
         std::function<void(ServerHarness&, SessionId)> act;
         std::string code;
-        std::string reason;
+        AccountReply::Refusal reason;
     };
+    using R = AccountReply::Refusal;
     const std::vector<Case> cases = {
         {"wrong password", [](ServerHarness& s, SessionId id) { s.LogIn(id, "Karim", "nope"); },
-         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, "WrongPassword"},
+         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, R::None},
         {"unknown account", [](ServerHarness& s, SessionId id) { s.LogIn(id, "Nobody", "x"); },
-         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, "UnknownAccount"},
+         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, R::None},
         {"empty password", [](ServerHarness& s, SessionId id) { s.LogIn(id, "Karim", ""); },
-         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, "EmptyPassword"},
+         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, R::None},
         {"old client", [](ServerHarness& s, SessionId id) { s.LogIn(id, "Karim", "secret-Karim", 150); },
-         Consts::EV_PROFILE_SERVER_REFUSE_VERSION, ""},
+         Consts::EV_PROFILE_SERVER_REFUSE_VERSION, R::None},
         {"nickname taken in other letter case",
          [](ServerHarness& s, SessionId id) { s.SignUp(id, ServerHarness::Profile("KARIM", "other")); },
-         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, "NicknameTaken"},
+         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, R::NicknameTaken},
         {"nickname too short",
          [](ServerHarness& s, SessionId id) { s.SignUp(id, ServerHarness::Profile("Jo", "x")); },
-         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, "InvalidNickname"},
+         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, R::NicknameTooShort},
         {"reserved nickname",
          [](ServerHarness& s, SessionId id) { s.SignUp(id, ServerHarness::Profile("Auto7", "x")); },
-         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, "InvalidNickname"},
+         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, R::NicknameInvalid},
         {"bad e-mail",
          [](ServerHarness& s, SessionId id) {
              PlayerData p = ServerHarness::Profile("Salma", "x");
              p.PlayerEMAIL = "not an address";
              s.SignUp(id, p);
          },
-         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, "InvalidEmail"},
+         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, R::EmailInvalid},
         {"unreadable profile",
          [](ServerHarness& s, SessionId id) {
              s.Send(id,
                     ServerHarness::Message("F", Consts::EV_PROFILE_PLAYER_ASK_CREATE, [](MessageStruct& m) {
                         m.i2 = 209;
-                        m.x = ServerMessages::Scramble("{not json");
+                        m.x = Scrambling::XorEncrypt("{not json");
                     }));
          },
-         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, "ServerError"},
+         Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, R::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,7 +91,10 @@ TEST(GameServerLogin, EveryRefusalAnswersWithItsReason) {
         const auto replies = h.outbox.Messages(id);
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0].CodeMsg, c.code);
-        EXPECT_EQ(replies[0].s1, c.reason);
+        if (c.code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN) {
+            EXPECT_EQ(replies[0].i1, static_cast<int>(c.reason));
+            EXPECT_EQ(replies[0].s1, AccountReply::RefusalKey(c.reason));
+        }
         EXPECT_FALSE(h.outbox.IsLoggedIn(id));
     }
 }
@@ -152,8 +156,8 @@ TEST(GameServerLogin, DeletingRemovesOnlyTheSessionsOwnAccountAndEndsItsIdentity
                m.PlayerSender = idB;
                m.i1 = idB;
            }));
-    EXPECT_FALSE(h.accounts.Profile(idA));
-    EXPECT_TRUE(h.accounts.Profile(idB));
+    EXPECT_FALSE(h.store->FindAccount(idA));
+    EXPECT_TRUE(h.store->FindAccount(idB));
     h.Send(a, ServerHarness::Message("L", Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM,
                                      [](MessageStruct& m) { m.i1 = 0; }));
     h.Run(std::chrono::milliseconds(20));

@@ -8,7 +8,7 @@
 namespace kerno {
 namespace {
 
-// The statistics a person's table gives itself at a game's end, from what it was shown.
+// The statistics the points table gives a person for the game ends he was shown.
 GameStats statsShownTo(const ScriptedPlayer& p, int gameType) {
     GameStats s{gameType, p.id, 0, 0, 0, 0, 0};
     std::array<int, 4> seatIds{};
@@ -26,8 +26,9 @@ GameStats statsShownTo(const ScriptedPlayer& p, int gameType) {
             if (seatIds[k] == ranking.at(0).player_id) winnerSeat = k + 1;
             if (seatIds[k] == p.id) mySeat = k + 1;
         }
-        const bool partnerWon = (winnerSeat + 1) % 4 + 1 == mySeat;
+        // Only 400 and Tarneeb have partners.
         const bool partners = gameType == 0 || gameType == 1;
+        const bool partnerWon = partners && (winnerSeat + 1) % 4 + 1 == mySeat;
         for (std::size_t r = 0; r < ranking.size(); ++r) {
             if (ranking[r].player_id != p.id) continue;
             const int position = static_cast<int>(r) + 1;
@@ -68,7 +69,7 @@ TEST_P(OnlineGames, TwoPeopleAndTwoRobotsPlayToGameOverAndTheServerCountsWhatThe
     ASSERT_TRUE(table.RunUntilGameOver());
     table.Poll();
 
-    const auto games = h.games.Games();
+    const auto games = h.Games();
     ASSERT_GE(games.size(), 1u);
     const auto& game = games[0];
     EXPECT_EQ(game.gameType, gameType);
@@ -103,7 +104,13 @@ TEST_P(OnlineGames, TwoPeopleAndTwoRobotsPlayToGameOverAndTheServerCountsWhatThe
         SCOPED_TRACE(p->id);
         expectLobbyDiscipline(*p);
         EXPECT_TRUE(p->Saw(Consts::EV_PLAYER_PLAY_CARD));
-        EXPECT_EQ(h.games.StatsOf(p->id, gameType), statsShownTo(*p, gameType));
+        const GameStats shown = statsShownTo(*p, gameType);
+        const auto kept = h.StatsOf(p->id, gameType);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->PlayerScore, shown.PlayerScore);
+        EXPECT_EQ(kept->gamesCount, shown.gamesCount);
+        EXPECT_EQ(kept->gamesWon, shown.gamesWon);
+        EXPECT_EQ(kept->gamesLost, shown.gamesLost);
     }
 }
 
@@ -155,12 +162,12 @@ TEST(OnlineRejoin, ADroppedPersonComesBackWithinTheHoldToHisSeatAndIsCaughtUp) {
         [&] {
             table.Poll();
             back.Poll();
-            for (const auto& g : h.games.Games())
-                if (g.finished) return true;
+            for (const auto& g : h.Games())
+                if (!g.endedAt.empty()) return true;
             return false;
         },
         std::chrono::seconds(60)));
-    EXPECT_EQ(h.games.Games()[0].seats[1].playerId, id);
+    EXPECT_EQ(h.Games()[0].seats[1].playerId, id);
     EXPECT_TRUE(back.Saw(Consts::EV_HAND_END));
 }
 

@@ -43,8 +43,8 @@ public:
         return h.RunUntil(
             [&] {
                 Poll();
-                for (const auto& g : h.games.Games())
-                    if (g.finished) return true;
+                for (const auto& g : h.Games())
+                    if (!g.endedAt.empty()) return true;
                 return false;
             },
             limit);

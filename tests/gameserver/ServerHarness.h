@@ -1,13 +1,13 @@
 #pragma once
 
 #include "../base/TempDataDir.h"
-#include "gameserver/AccountService.h"
-#include "gameserver/GameLog.h"
+#include "gameserver/Accounts.h"
 #include "gameserver/GameServerApp.h"
-#include "gameserver/ServerMessages.h"
+#include "gameserver/Store.h"
 #include "protocol/Consts.h"
 #include "protocol/Json.h"
 #include "protocol/MessageStruct.h"
+#include "protocol/Scrambling.h"
 #include "protocol/TextFields.h"
 
 #include <boost/asio/io_context.hpp>
@@ -78,140 +78,8 @@ private:
     std::set<SessionId> loggedIn;
 };
 
-// Accounts kept in memory, with the checks of a real store: unique nicknames regardless of case.
-class FakeAccounts : public AccountService {
-public:
-    Result LogIn(std::string_view nickname, std::string_view password) override {
-        std::lock_guard guard(lock);
-        for (auto& [id, a] : accounts)
-            if (lower(a.profile.NickName) == lower(nickname))
-                return a.password == password ? Result{Outcome::Ok, a.profile, a.stats}
-                                              : Result{Outcome::WrongPassword, {}, {}};
-        return {Outcome::UnknownAccount, {}, {}};
-    }
-    Result SignUp(const PlayerData& claimed) override {
-        std::lock_guard guard(lock);
-        for (auto& [id, a] : accounts)
-            if (lower(a.profile.NickName) == lower(claimed.NickName)) return {Outcome::NicknameTaken, {}, {}};
-        Account a;
-        a.profile = claimed;
-        a.profile.Id = nextId++;
-        a.profile.Password.clear();
-        a.profile.isServerSingUpDone = true;
-        a.password = claimed.Password;
-        accounts[a.profile.Id] = a;
-        return {Outcome::Ok, a.profile, {}};
-    }
-    Result Save(int id, const PlayerData& claimed) override {
-        std::lock_guard guard(lock);
-        auto found = accounts.find(id);
-        if (found == accounts.end()) return {Outcome::UnknownAccount, {}, {}};
-        PlayerData p = claimed;
-        p.Id = id;
-        p.PlayerMoney = found->second.profile.PlayerMoney;
-        p.DateFirstConnexion = found->second.profile.DateFirstConnexion;
-        p.isServerSingUpDone = true;
-        if (!claimed.Password.empty()) found->second.password = claimed.Password;
-        p.Password.clear();
-        found->second.profile = p;
-        return {Outcome::Ok, p, found->second.stats};
-    }
-    bool Delete(int id) override {
-        std::lock_guard guard(lock);
-        return accounts.erase(id) > 0;
-    }
-    bool SetAvatar(int id, std::string_view type, std::string_view name) override {
-        std::lock_guard guard(lock);
-        auto found = accounts.find(id);
-        if (found == accounts.end()) return false;
-        found->second.profile.PlayerAvatarType = std::string(type);
-        found->second.profile.PlayerAvatarFileName = std::string(name);
-        return true;
-    }
-    std::optional<PlayerData> Profile(int id) {
-        std::lock_guard guard(lock);
-        auto found = accounts.find(id);
-        if (found == accounts.end()) return std::nullopt;
-        return found->second.profile;
-    }
-
-private:
-    struct Account {
-        PlayerData profile;
-        std::string password;
-        std::vector<GameStats> stats;
-    };
-    static std::string lower(std::string_view text) {
-        std::string out(text);
-        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    }
-    std::mutex lock;
-    int nextId = 1001;
-    std::map<int, Account> accounts;
-};
-
-// The games the rooms reported, with the statistics they added per account and game type.
-class FakeGameLog : public GameLog {
-public:
-    struct Game {
-        int roomId = 0;
-        int gameType = 0;
-        std::array<Seat, 4> seats{};
-        std::vector<Hand> hands;
-        bool finished = false;
-        int winnerId = 0;
-    };
-    std::int64_t GameStarted(int roomId, int gameType, const std::array<Seat, 4>& seats,
-                             const std::vector<GameStats>& deltas) override {
-        std::lock_guard guard(lock);
-        games.push_back(Game{roomId, gameType, seats, {}, false, 0});
-        add(deltas);
-        return static_cast<std::int64_t>(games.size()) - 1;
-    }
-    bool HandEnded(std::int64_t gameId, const Hand& hand) override {
-        std::lock_guard guard(lock);
-        games.at(static_cast<std::size_t>(gameId)).hands.push_back(hand);
-        return true;
-    }
-    bool GameFinished(std::int64_t gameId, const std::array<Seat, 4>& seats, int winnerId,
-                      const std::vector<GameStats>& deltas) override {
-        std::lock_guard guard(lock);
-        Game& g = games.at(static_cast<std::size_t>(gameId));
-        g.seats = seats;
-        g.winnerId = winnerId;
-        g.finished = true;
-        add(deltas);
-        return true;
-    }
-    std::vector<Game> Games() {
-        std::lock_guard guard(lock);
-        return games;
-    }
-    GameStats StatsOf(int id, int gameType) {
-        std::lock_guard guard(lock);
-        return stats[{id, gameType}];
-    }
-
-private:
-    void add(const std::vector<GameStats>& deltas) {
-        for (const GameStats& d : deltas) {
-            GameStats& s = stats[{d.Id, d.GameCode}];
-            s.Id = d.Id;
-            s.GameCode = d.GameCode;
-            s.PlayerScore += d.PlayerScore;
-            s.gamesCount += d.gamesCount;
-            s.gamesWon += d.gamesWon;
-            s.gamesLost += d.gamesLost;
-        }
-    }
-    std::mutex lock;
-    std::vector<Game> games;
-    std::map<std::pair<int, int>, GameStats> stats;
-};
-
-// The application with fake transport, in-memory accounts and a data folder of its own; rooms run on
-// the test's thread, their clock sped up.
+// The application with a fake transport and its own SQLite store in a data folder of its own; rooms run
+// on the test's thread, their clock sped up.
 class ServerHarness {
 public:
     explicit ServerHarness(double roomTimeScale = 400, const std::function<void(AppSettings&)>& adjust = {}) {
@@ -225,8 +93,17 @@ public:
         settings.messageBurst *= roomTimeScale;
         if (adjust) adjust(settings);
         dataDir = settings.dataDir;
-        app = std::make_unique<GameServerApp>(io, outbox, accounts, games, settings);
+        store = Store::Open("", data.path);
+        accounts =
+            std::make_unique<Accounts>(*store, Accounts::Settings{PasswordHasher::Cost::Cheapest(), 209, {}});
+        app = std::make_unique<GameServerApp>(io, outbox, *accounts, settings);
     }
+    ~ServerHarness() {
+        app.reset();
+        io.stop();
+    }
+    ServerHarness(const ServerHarness&) = delete;
+    ServerHarness& operator=(const ServerHarness&) = delete;
 
     SessionId Open(Channel channel = Channel::Text, const std::string& address = "127.0.0.1") {
         const SessionId id = nextSession++;
@@ -256,14 +133,14 @@ public:
         Send(id, Message("F", Consts::EV_PROFILE_PLAYER_ASK_CREATE, [&](MessageStruct& m) {
                  m.i2 = 209;
                  m.s2 = profile.NickName;
-                 m.x = ServerMessages::Scramble(Json::PlayerDataToJson(profile));
+                 m.x = Scrambling::XorEncrypt(Json::PlayerDataToJson(profile));
              }));
     }
     void LogIn(SessionId id, const std::string& nickname, const std::string& password, int version = 209) {
         Send(id, Message("F", Consts::EV_PROFILE_PLAYER_ASK_LOGIN, [&](MessageStruct& m) {
                  m.i2 = version;
                  m.s1 = nickname;
-                 m.s2 = ServerMessages::Scramble(password);
+                 m.s2 = Scrambling::XorEncrypt(password);
              }));
     }
     // A new session signed up as a new account; its id.
@@ -272,7 +149,7 @@ public:
         SignUp(session, Profile(nickname, "secret-" + nickname));
         const auto confirmed = Last(session, Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN);
         if (!confirmed) return 0;
-        return Json::JsonToPlayerData(ServerMessages::Unscramble(confirmed->x)).Id;
+        return Json::JsonToPlayerData(Scrambling::XorDecrypt(confirmed->x)).Id;
     }
     std::optional<MessageStruct> Last(SessionId id, const std::string& code) {
         std::optional<MessageStruct> found;
@@ -294,13 +171,24 @@ public:
     void Run(std::chrono::milliseconds time) {
         RunUntil([] { return false; }, time);
     }
+    // Every game the store kept, in order.
+    std::vector<GameRecord> Games() {
+        std::vector<GameRecord> games;
+        for (std::int64_t id = 1; auto game = store->LoadGame(id); ++id) games.push_back(*game);
+        return games;
+    }
+    std::optional<GameStats> StatsOf(int id, int gameType) {
+        for (const GameStats& s : accounts->Stats(id))
+            if (s.GameCode == gameType) return s;
+        return std::nullopt;
+    }
 
     TempDataDir data;
     std::filesystem::path dataDir;
     boost::asio::io_context io;
     FakeOutbox outbox;
-    FakeAccounts accounts;
-    FakeGameLog games;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Accounts> accounts;
     std::unique_ptr<GameServerApp> app;
 
 private:
