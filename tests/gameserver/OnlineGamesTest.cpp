@@ -1,5 +1,6 @@
 #include "../base/LogCapture.h"
 #include "OnlineTable.h"
+#include "protocol/HiddenCard.h"
 #include "protocol/PlayerRoomData.h"
 #include "protocol/SortedScore.h"
 
@@ -58,6 +59,55 @@ void expectLobbyDiscipline(const ScriptedPlayer& p) {
     }
 }
 
+// Every message a person was sent, resends included, shows no card of another seat's hand that the rules
+// have not made public: such a card is a back ("XX") or absent.
+void expectNoHiddenCardSeen(const ScriptedPlayer& p, int gameType) {
+    const bool leekha = gameType >= 2 && gameType <= 5;
+    const auto hidden = [](const std::string& card) { return card.empty() || HiddenCard::Is(card); };
+    const auto codes = [](const std::string& list) {
+        auto pieces = TextFields::Split(list, ':');
+        if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+        return pieces;
+    };
+    int mySeat = 0;
+    std::vector<std::string> myDeal;
+    for (const MessageStruct& m : p.received) {
+        const std::string& c = m.CodeMsg;
+        const bool mine = m.PlayerTarget == p.id;
+        if (c == Consts::EV_CARD_DISTRIBUTION) {
+            const std::array<int, 4> ids = {m.i1, m.i2, m.i3, m.i4};
+            const std::array<const std::string*, 4> hands = {&m.s1, &m.s2, &m.s3, &m.s4};
+            for (int k = 0; k < 4; ++k) {
+                if (ids[k] == p.id) {
+                    mySeat = k + 1;
+                    myDeal = codes(*hands[k]);
+                    continue;
+                }
+                auto cards = codes(*hands[k]);
+                // Uno: the open card closes seat 4's list.
+                if (gameType == 6 && k == 3 && !cards.empty()) cards.pop_back();
+                for (const std::string& card : cards)
+                    EXPECT_TRUE(hidden(card)) << "seat " << k + 1 << " " << card;
+            }
+        } else if (c == Consts::EV_PLAYER_YOUR_TIME_TO_PLAY && !mine) {
+            EXPECT_TRUE(hidden(m.s1)) << m.Serialize();
+        } else if ((c == Consts::EV_BID_YOUR_TIME_TO || c == Consts::EV_BID_PLAYER_BID) && leekha && !mine) {
+            for (const std::string* card : {&m.s1, &m.s2, &m.s3}) EXPECT_TRUE(hidden(*card)) << m.Serialize();
+        } else if (c == Consts::EV_BID_END && leekha) {
+            const auto f = TextFields::Split(m.s3, ':');
+            for (std::size_t k = 0; k + 1 < f.size(); k += 2) {
+                const bool given = std::find(myDeal.begin(), myDeal.end(), f[k]) != myDeal.end();
+                if (TextFields::IntOrZero(f[k + 1]) != p.id && !given) {
+                    EXPECT_TRUE(hidden(f[k])) << m.s3;
+                }
+            }
+        } else if (c == Consts::EV_SEND_PICKED_CARD && m.i1 != p.id) {
+            for (const std::string& card : codes(m.s1)) EXPECT_TRUE(hidden(card)) << m.Serialize();
+        }
+    }
+    EXPECT_NE(mySeat, 0);
+}
+
 class OnlineGames : public ::testing::TestWithParam<int> {};
 
 TEST_P(OnlineGames, TwoPeopleAndTwoRobotsPlayToGameOverAndTheServerCountsWhatTheTablesShowed) {
@@ -103,6 +153,7 @@ TEST_P(OnlineGames, TwoPeopleAndTwoRobotsPlayToGameOverAndTheServerCountsWhatThe
     for (const ScriptedPlayer* p : {table.first.get(), table.second.get()}) {
         SCOPED_TRACE(p->id);
         expectLobbyDiscipline(*p);
+        expectNoHiddenCardSeen(*p, gameType);
         EXPECT_TRUE(p->Saw(Consts::EV_PLAYER_PLAY_CARD));
         const GameStats shown = statsShownTo(*p, gameType);
         const auto kept = h.StatsOf(p->id, gameType);
@@ -169,6 +220,7 @@ TEST(OnlineRejoin, ADroppedPersonComesBackWithinTheHoldToHisSeatAndIsCaughtUp) {
         std::chrono::seconds(60)));
     EXPECT_EQ(h.Games()[0].seats[1].playerId, id);
     EXPECT_TRUE(back.Saw(Consts::EV_HAND_END));
+    expectNoHiddenCardSeen(back, 1);
 }
 
 TEST(OnlineRejoin, AfterTheHoldTheSeatStaysTheRobotsAndTheLobbyShowsIt) {
