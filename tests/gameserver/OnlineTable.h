@@ -10,9 +10,10 @@ namespace kerno {
 // room from his lobby, the second finds it in his lobby's list and takes seat 2.
 class OnlineTable {
 public:
-    OnlineTable(ServerHarness& h, int gameType) : h(h), gameType(gameType) {
-        first = enter("Nadia");
-        second = enter("Samir");
+    OnlineTable(ServerHarness& h, int gameType, const std::array<std::string, 2>& names = {"Nadia", "Samir"})
+        : h(h), gameType(gameType) {
+        first = enter(names[0]);
+        second = enter(names[1]);
         first->Send("L", Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM,
                     [&](MessageStruct& m) { m.i1 = gameType; });
         h.RunUntil([&] {
