@@ -2,12 +2,14 @@
 # ./run.sh        install what is missing, build (release) and start kerno
 # ./run.sh test   install, build the tests with ASan+UBSan and run them
 # ./run.sh bench  install, build (release) and run the benchmarks
+# ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
+#                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-tools/bootstrap.sh
+tools/bootstrap.sh "${1:-}"
 
 configure() { # build-dir, extra cmake args...
   local dir=$1; shift
@@ -20,6 +22,12 @@ case "${1:-}" in
     cmake --build build-test -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-test --output-on-failure -j "$jobs"
+    ;;
+  fuzz)
+    CC=clang-14 CXX=clang++-14 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_FUZZ=ON \
+      -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build-fuzz -j "$jobs" --target kerno_fuzz
+    exec fuzz/campaign.sh build-fuzz "${2:-600}"
     ;;
   bench)
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF
@@ -43,7 +51,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench]" >&2
+    echo "usage: ./run.sh [test|bench|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kerno needs to build, run and test; only what is missing.
+# "bootstrap.sh fuzz" adds what the fuzz targets need (clang 14 and its libFuzzer runtime).
 set -euo pipefail
 
 packages=(
@@ -9,9 +10,9 @@ packages=(
   nlohmann-json3-dev libicu-dev libfribidi-dev
   # window, input, rendering, audio, fonts, images
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core libfontconfig-dev libpng-dev
+  fonts-dejavu-core fonts-symbola libfontconfig-dev libpng-dev
   # network, HTTP, passwords, storage, command lines
-  libboost-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
+  libboost-dev libssl-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
   # the game server's production database and the tests' own throw-away one
   libpqxx-dev postgresql
   # drawing the game's pictures (tools/artgen)
@@ -19,6 +20,9 @@ packages=(
   # tests of windows and pictures
   xvfb imagemagick
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
