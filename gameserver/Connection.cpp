@@ -46,7 +46,7 @@ void Connection::opened() {
     state = State::Open;
     toldApplication = true;
     context.metrics.ConnectionOpened(info.channel);
-    context.handler.OnOpen(info);
+    context.handler->OnOpen(info);
 }
 
 bool Connection::Send(std::string data) {
@@ -167,7 +167,7 @@ void Connection::receivedMessage(std::string data, bool text) {
 void Connection::deliver(std::string data) {
     if (state != State::Open) return; // closing: nothing more reaches the application
     context.metrics.MessageIn(data.size());
-    context.handler.OnFrame(info.id, std::move(data));
+    context.handler->OnFrame(info.id, std::move(data));
 }
 
 void Connection::refuse(const std::string& why) {
@@ -185,7 +185,7 @@ void Connection::ended(std::string_view why) {
     abortIo(); // a write in flight ends with an error; the queue goes with the connection
     if (toldApplication) {
         context.metrics.ConnectionClosed(info.channel);
-        context.handler.OnClose(info.id);
+        context.handler->OnClose(info.id);
     }
     context.registry.Remove(info.id);
 }

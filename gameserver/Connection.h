@@ -24,7 +24,7 @@ class StaticFiles;
 
 // What every connection of one server shares.
 struct ConnectionContext {
-    SessionHandler& handler;
+    SessionHandler* handler = nullptr;
     SessionRegistry& registry;
     ServerMetrics& metrics;
     TransportLimits limits;

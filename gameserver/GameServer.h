@@ -41,18 +41,21 @@ struct GameServerSettings {
 // port, every connection a session of the application on its own strand.
 class GameServer {
 public:
-    GameServer(GameServerSettings settings, SessionHandler& handler);
+    explicit GameServer(GameServerSettings settings);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Binds every port and starts the threads; false (logged) when a port or the certificate fails.
-    bool Start();
+    // Binds every port and starts the threads, every session served by `handler`; false (logged) when
+    // a port or the certificate fails.
+    bool Start(SessionHandler& handler);
     // Stops accepting, tells the application, lets every queued frame go out, closes every session
     // and stops the threads. Safe to call twice.
     void Stop();
 
+    // What the application sends through, and the threads its own work (rooms) can run on.
     Outbox& Sessions() { return registry; }
+    boost::asio::io_context& Io() { return io; }
     ServerMetrics& Metrics() { return metrics; }
     std::uint16_t TextPort() const { return port(text); }
     std::uint16_t PicturePort() const { return port(picture); }
@@ -71,7 +74,7 @@ private:
     static std::uint16_t port(const std::unique_ptr<Listener>& listener);
 
     GameServerSettings settings;
-    SessionHandler& handler;
+    SessionHandler* handler = nullptr;
     boost::asio::io_context io;
     std::optional<boost::asio::ssl::context> tls;
     std::optional<StaticFiles> staticFiles;

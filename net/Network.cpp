@@ -1,25 +1,15 @@
 #include "net/Network.h"
 
-#include "base/Config.h"
 #include "base/Log.h"
 #include "net/Gateways.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
 #include "protocol/Scrambling.h"
 
-#include <cstdlib>
-
 namespace kerno {
 
 void Network::Init() {
-    const char* env = std::getenv("KERNO_CRYPT_KEY");
-    std::string key = env && *env ? std::string(env) : Config::GetString("CryptKey");
-    if (key.empty()) return;
-    if (!Scrambling::IsUsableKey(key)) {
-        Log::w("Network: the scrambling key setting is not printable ASCII; the default key stays", 5);
-        return;
-    }
-    Consts::CRYPT_KEY = key;
+    Scrambling::UseKeySetting();
 }
 
 void Network::SetLocalRoom(LocalRoomHandler handler) {

@@ -77,8 +77,8 @@ public:
     std::array<bool, 4> isPlayerActive{true, true, true, true};
     // How long a person has for a card and for a bid (or gift); 0 or less: no limit. The room's owner
     // may set them (a single-mode table takes them from the player's settings).
-    float PersonPlayDelay = DataManager::PlayDelay;
-    float PersonBidDelay = DataManager::BidDelay;
+    float PersonPlayDelay = 7;
+    float PersonBidDelay = 10;
     // How long the room waits before playing for a person it plays for ("Auto" on, or too many turns
     // let run out), for a card and, with the extra, for a bid.
     float DelayNotActive = 3;

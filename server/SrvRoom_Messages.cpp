@@ -25,6 +25,8 @@ std::string SrvRoom::whereFrom(int seat, const std::string& code) const {
 SrvRoom::SrvRoom(const RoomSettings& roomSettings, SeatDelivery seatDelivery, Delivery record)
     : typeGame(roomSettings.game.Number()), settings(roomSettings), deliverToSeat(std::move(seatDelivery)),
       deliver(std::move(record)) {
+    PersonPlayDelay = settings.PlayDelay;
+    PersonBidDelay = settings.BidDelay;
     if (settings.seed) {
         recordSeed = *settings.seed;
     } else if (isOnline()) {

@@ -20,9 +20,9 @@ GameServerSettings LoopbackSettings() {
 class Transport : public ::testing::Test {
 protected:
     void Start(GameServerSettings settings = LoopbackSettings()) {
-        server = std::make_unique<GameServer>(settings, app);
+        server = std::make_unique<GameServer>(settings);
         app.outbox = &server->Sessions();
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(server->Start(app));
     }
     void TearDown() override {
         if (server) server->Stop();

@@ -31,9 +31,9 @@ protected:
         settings.textPort = settings.picturePort = settings.webPort = 0;
         settings.threads = 2;
         settings.webRoot = std::move(webRoot);
-        server = std::make_unique<GameServer>(settings, app);
+        server = std::make_unique<GameServer>(settings);
         app.outbox = &server->Sessions();
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(server->Start(app));
     }
     void TearDown() override {
         if (server) server->Stop();
