@@ -88,6 +88,7 @@ void Lobby::Start() {
         };
         on("SinglePlayButton", [this] { SinglePlayButtonClicked(); });
         on("CreateRoomButton", [this] { OnCreateRoomButtonClicked(); });
+        on("QuickPlayButton", [this] { OnQuickPlayButtonClicked(); });
         on("ExitButton", [this] { OnExitButtonClicked(); });
         on("LeaderboardButton", [this] { GoToLeaderboard(); });
         on("RoomListButton", [this] { OnRoomListButtonClicked(); });
@@ -171,7 +172,15 @@ void Lobby::DoReceivedMessage() {
         Log::w("Lobby Received Msg ignored" + text, 4);
         return;
     }
-    if (m.Dest != "L") return;
+    if (m.Dest != "L") {
+        // Room traffic left over from a table, or an answer meant for another screen: dropped, so
+        // that it cannot hold the lobby's own messages back. The profile layer takes its codes.
+        if (!ProfileManager::IsProfileCode(m.CodeMsg)) {
+            Log::w("Lobby dropped Msg: " + text, 2);
+            Network::RemoveReceivedMessage(0);
+        }
+        return;
+    }
     Log::w("Lobby - Doieng received Msg:  " + text, 1);
     SetActivePanel();
     Network::RemoveReceivedMessage(0);
@@ -269,17 +278,29 @@ void Lobby::OnRoomSelectionClicked(bool on, int roomId, const std::string& name)
 
 void Lobby::OnCreateRoomButtonClicked() {
     Log::w("OnCreateRoomButtonClicked ...", 1);
+    AskForARoom(Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM);
+    DataManager::Masterplayer_id = ProfileManager::player.profile.Id;
+}
+
+void Lobby::OnQuickPlayButtonClicked() {
+    Log::w("OnQuickPlayButtonClicked ...", 1);
+    // The server seats the player in the open room of this game with the most people waiting, or
+    // makes one; "LRJ" names the room and its master either way.
+    AskForARoom(Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY);
+}
+
+void Lobby::AskForARoom(const std::string& code) {
+    if (Network::ConnectionStatus.load() != Status::ConnectedAuthentificated) return;
     ProfileManager::ShowModalMessage("PleaseWaitGameToStart", "", ProfileManager::bleuNuit, 10);
     const int id = ProfileManager::player.profile.Id;
     MessageStruct m;
     m.Dest = "L";
-    m.CodeMsg = Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM;
+    m.CodeMsg = code;
     m.PlayerSender = id;
     m.PlayerTarget = -99;
     m.i1 = DataManager::typeGame;
     m.i2 = id;
     Network::SendMsg(m);
-    DataManager::Masterplayer_id = id;
     IntervalServerWait = 0;
 }
 

@@ -20,14 +20,16 @@
 
 namespace kerno {
 
-namespace {
+namespace {} // namespace
 
-bool IsProfileCode(const std::string& code) {
+bool ProfileManager::IsProfileCode(const std::string& code) {
     return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
            code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
            code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
            code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || ProfileManager::IsAccountCode(code);
 }
+
+namespace {
 
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;

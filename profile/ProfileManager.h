@@ -46,6 +46,8 @@ public:
     // Per-frame work: one profile message, the modal auto-hide, the connection check.
     static void Update(double dt);
     static void DoReceivedMessage();
+    // A code the profile layer takes out of the received queue.
+    static bool IsProfileCode(const std::string& code);
 
     static void LoadProfile();
     static void WriteProfile();
