@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core libfontconfig-dev libpng-dev
   # network, HTTP, passwords, storage, command lines
-  libboost-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
+  libboost-dev libssl-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
   # drawing the game's pictures (tools/artgen)
   libcairo2-dev libjpeg-dev
   # tests of windows and pictures
