@@ -303,7 +303,9 @@ void GameManager::DoReceivedMessage() {
         }
         DataManager::isLastEvent = n == 1;
         n = Network::ReceivedMessageCount();
-        if (m.Dest != "S" && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
+        // Only the room's own messages are numbered: profile and lobby answers never make a gap.
+        const bool fromRoom = m.Dest == "R" || m.Dest == "P";
+        if (fromRoom && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
             m.MsgNo > lastReceivedMsg + 1) {
             Log::w("Received Msg no " + std::to_string(m.MsgNo) + " Waiting for " +
                        std::to_string(lastReceivedMsg + 1),
@@ -319,7 +321,7 @@ void GameManager::DoReceivedMessage() {
             break;
         }
         if (Network::isNetworkClient && !Network::isRoomJoined) break;
-        if (m.Dest != "S" && m.Dest != "L") lastReceivedMsg = m.MsgNo;
+        if (fromRoom) lastReceivedMsg = m.MsgNo;
         if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) {
             Log::w("Reçu EV_LOBY_ROOM_JOINED : " + m.x, 2);
             for (int k = 0; k < 4; ++k) PlaySound(19);

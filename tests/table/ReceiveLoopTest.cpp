@@ -142,6 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"SingleModeChecksNothing", 0, {{1, BPC}, {7, BPC}}, true, 2, {}, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ReceiveLoop, ProfileAndLobbyAnswersAmongRoomMessagesNeitherMakeAGapNorResetTheCount) {
+    OpenTable(1);
+    DataManager::isSingleMode = false;
+    table->lastReceivedMsg = 5;
+    Queue(6, "P", BPC);
+    Queue(0, "F", Consts::EV_CHAT_GET_NB);
+    Queue(9, "L", Consts::EV_LOBY_AVAILABLE_ROOMS);
+    Queue(7, "P", BPC);
+    table->DoReceivedMessage();
+    EXPECT_TRUE(ResendRequests().empty());
+    EXPECT_EQ(table->lastReceivedMsg, 7);
+}
+
 TEST_F(ReceiveLoop, UndecodableTextAsksForResend) {
     OpenTable(1);
     table->lastReceivedMsg = 3;
