@@ -88,6 +88,7 @@ void Lobby::Start() {
         };
         on("SinglePlayButton", [this] { SinglePlayButtonClicked(); });
         on("CreateRoomButton", [this] { OnCreateRoomButtonClicked(); });
+        on("QuickPlayButton", [this] { OnQuickPlayButtonClicked(); });
         on("ExitButton", [this] { OnExitButtonClicked(); });
         on("LeaderboardButton", [this] { GoToLeaderboard(); });
         on("RoomListButton", [this] { OnRoomListButtonClicked(); });
@@ -275,17 +276,29 @@ void Lobby::OnRoomSelectionClicked(bool on, int roomId, const std::string& name)
 
 void Lobby::OnCreateRoomButtonClicked() {
     Log::w("OnCreateRoomButtonClicked ...", 1);
+    AskForARoom(Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM);
+    DataManager::Masterplayer_id = ProfileManager::player.profile.Id;
+}
+
+void Lobby::OnQuickPlayButtonClicked() {
+    Log::w("OnQuickPlayButtonClicked ...", 1);
+    // The server seats the player in the open room of this game with the most people waiting, or
+    // makes one; "LRJ" names the room and its master either way.
+    AskForARoom(Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY);
+}
+
+void Lobby::AskForARoom(const std::string& code) {
+    if (Network::ConnectionStatus.load() != Status::ConnectedAuthentificated) return;
     ProfileManager::ShowModalMessage("PleaseWaitGameToStart", "", ProfileManager::bleuNuit, 10);
     const int id = ProfileManager::player.profile.Id;
     MessageStruct m;
     m.Dest = "L";
-    m.CodeMsg = Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM;
+    m.CodeMsg = code;
     m.PlayerSender = id;
     m.PlayerTarget = -99;
     m.i1 = DataManager::typeGame;
     m.i2 = id;
     Network::SendMsg(m);
-    DataManager::Masterplayer_id = id;
     IntervalServerWait = 0;
 }
 

@@ -20,8 +20,6 @@
 
 namespace kerno {
 
-namespace {
-
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;
 }
@@ -55,6 +53,7 @@ void ProfileManager::init(Scene& scene) {
 
 void ProfileManager::Update(double dt) {
     DoReceivedMessage();
+    FinishSignUpLocation();
     if (IntervalHideModalMessage >= 0) {
         IntervalHideModalMessage += dt;
         if (IntervalHideModalMessage > 5.0) {
@@ -211,6 +210,8 @@ void ProfileManager::SendSceneName(const std::string& name) {
     m.PlayerSender = player.profile.Id;
     m.PlayerTarget = -99;
     m.s1 = name;
+    if (DataManager::typeGame >= 0 && DataManager::typeGame < int(DataManager::gameNames.size()))
+        m.s2 = DataManager::gameNames[std::size_t(DataManager::typeGame)];
     Network::SendMsg(m);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/GEO.h"
 #include "protocol/GameStats.h"
 #include "protocol/MessageStruct.h"
 #include "protocol/SrvPlayer.h"
@@ -7,6 +8,8 @@
 #include "ui/Sequence.h"
 
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +46,8 @@ public:
     // Per-frame work: one profile message, the modal auto-hide, the connection check.
     static void Update(double dt);
     static void DoReceivedMessage();
+    // A code the profile layer takes out of the received queue.
+    static bool IsProfileCode(const std::string& code);
 
     static void LoadProfile();
     static void WriteProfile();
@@ -113,8 +118,6 @@ public:
     // What the account screens do with a profile message after the common handling.
     static void HandleAccountMessage(const MessageStruct& m);
     static bool IsAccountCode(const std::string& code);
-    // The server answers the profile layer takes out of the received queue.
-    static bool IsProfileCode(const std::string& code);
 
     static void ShowProfile();
     static void RegisterSignUpShow(bool show);
@@ -136,6 +139,15 @@ public:
     static void ShowNetworkErr(bool show, std::string_view key);
     // Fills the country fields from the geolocation service; false (fields unchanged) on any failure.
     static bool GetLocationFromIP(const std::string& address);
+    // The service's answer, or nothing; touches no state, so it may run on any thread.
+    static std::optional<GEO> FetchLocation(std::string url, long timeoutMs);
+    static void ApplyLocation(const GEO& geo, const std::string& address);
+    // The sign-up waiting for its geolocation lookup goes out once the lookup has ended.
+    static void FinishSignUpLocation();
+    static inline std::future<std::optional<GEO>> pendingLocation;
+    // The translation key of a refused log-in or sign-up ("FSRL" i1: 0 wrong log-in, 1 nickname too
+    // short, 2 invalid, 3 taken, 4 e-mail invalid, 5 e-mail taken, 6 no password, others refused).
+    static std::string RefusalKey(int code);
 
     static void ShowChangePicturePopup();
     static void PopupListAvatarShow(int n);
