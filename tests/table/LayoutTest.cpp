@@ -42,6 +42,18 @@ const std::set<std::pair<std::string, std::string>> Allowed = {
     {"LeekhaPanel", "Hand4"},
     // The ranking comes when the hand is over; the next deal replaces what is left in the hand.
     {"ScoresPanel", "Hand4"},
+    // A quick-message bar opens on demand over the table's centre, for a few seconds; the bubbles of
+    // the side seats may pass under it meanwhile.
+    {"MSG1", "TextMessagesBar"},
+    {"MSG3", "TextMessagesBar"},
+    {"MSG1", "EmojMessagesBar"},
+    {"MSG3", "EmojMessagesBar"},
+    // Opened over the ranking or the start panel on the player's own press, a bar leaves their buttons
+    // (at the bottom) free and closes by itself.
+    {"ScoresPanel", "TextMessagesBar"},
+    {"ScoresPanel", "EmojMessagesBar"},
+    {"StartGamePanel", "TextMessagesBar"},
+    {"StartGamePanel", "EmojMessagesBar"},
 };
 
 struct Box {
@@ -143,6 +155,18 @@ protected:
             }
     }
 
+    // The player opens each quick-message bar (during a bid, a gift or a trick) and closes it again.
+    void LookAtTheMessageBars() {
+        for (auto [button, bar] :
+             {std::pair{"ButtonMsg", "TextMessagesBar"}, {"ButtonEmoj", "EmojMessagesBar"}}) {
+            Click(Find(button));
+            Step(int(1.2 / Frame));
+            CheckOverlaps();
+            CheckTexts(scene->Root());
+            Click(Find(bar)->find_or_null("Back"));
+        }
+    }
+
     void CheckTexts(const Node& n) {
         if (!Shown(n)) return;
         if (n.text && !n.text->text.empty()) {
@@ -166,6 +190,7 @@ TEST_P(LayoutCheck, NothingCoversWhatAPlayerNeedsAndEveryTextFits) {
             CheckOverlaps();
             CheckTexts(scene->Root());
         }
+        if (f % (40 * every) == 0) LookAtTheMessageBars();
     }
     for (int f = 0; f < int(6 / Frame); f += every) { // the ranking and the end of the game
         Step(every);
