@@ -4,17 +4,15 @@
 #include "server/SrvRoom.h"
 #include "table/CardManager.h"
 #include "table/Deck.h"
-#include "tests/table/GameTableFixture.h"
+#include "tests/table/LocalPlayerFixture.h"
 
 #include <gmock/gmock.h>
 
 namespace kerno {
 namespace {
 
-class WholeGame : public GameTableFixture, public ::testing::WithParamInterface<int> {
+class WholeGame : public LocalPlayerFixture, public ::testing::WithParamInterface<int> {
 protected:
-    int cardsPlayed = 0, bidsMade = 0, giftsMade = 0, picks = 0;
-    int giftHand = -1;
     int framesWithTwoTurnMarkers = 0;
 
     // Exactly one seat shows the turn: one highlight at most, and a timer only under that seat.
@@ -27,45 +25,6 @@ protected:
                 ++strayTimers;
         }
         if (highlighted > 1 || strayTimers > 0) ++framesWithTwoTurnMarkers;
-    }
-
-    // One look at the table as a person would take it, acting when it is the local player's turn.
-    void PlayLocalSeat() {
-        TablePlay& play = *table->play;
-        if (Bid::isVisible && !Bid::isBidConfirmed && Bid::Instance) {
-            Node* ok = Bid::Instance->GO_OKButton;
-            Click(ok && ok->active ? ok : Bid::Instance->GO_PassButton);
-            ++bidsMade;
-            return;
-        }
-        if (play.isLeekhaGiftTime && play.GO_LeekhaPanel && play.GO_LeekhaPanel->active &&
-            giftHand != table->handNo && Seat4().getNbSelectedCard() == 3) {
-            // Swap one proposed gift card for another card, then confirm.
-            CardManager* proposed = Seat4().SelectedCards().front();
-            PressCard(proposed);
-            for (CardManager* c : Seat4().hand)
-                if (!c->isSelectedCard && c != proposed) {
-                    PressCard(c);
-                    break;
-                }
-            EXPECT_EQ(Seat4().getNbSelectedCard(), 3);
-            Click(play.GO_LeekhaPanel->FindRecursiveOrNull("LeekhaOK"));
-            giftHand = table->handNo;
-            ++giftsMade;
-            return;
-        }
-        if (!play.isPlayCardAllowed || play.ActivePlayerHand != &Seat4() || Seat4().getNbSelectedCard() > 0)
-            return;
-        for (CardManager* c : Seat4().hand)
-            if (c->state == "hand" && c->isValidCard) {
-                DoublePressCard(c);
-                ++cardsPlayed;
-                return;
-            }
-        if (DataManager::typeGame == 6 && play.GO_Deck && play.GO_Deck->onPointerDown) {
-            play.GO_Deck->onPointerDown(PointerEvent{});
-            ++picks;
-        }
     }
 };
 
