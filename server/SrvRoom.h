@@ -206,6 +206,8 @@ private:
     // Seconds the room has waited unstarted, and the pause's time left (below 0: no limit).
     double startWait = 0;
     double pauseLeft = -1;
+    // Paused because no person is left: the next person to sit down ends it.
+    bool pausedForNobody = false;
     std::chrono::steady_clock::time_point lastClock = std::chrono::steady_clock::now();
     // Room time since lastEventTime, in seconds.
     double sinceLastEvent = 0;
