@@ -35,8 +35,10 @@ namespace kerno {
 //   room.Join(seat, person);     // the same person back within the hold gets his seat again
 //   room.DoEvents(dt) / room.TimeToNextStep();                 // the clock
 // Online, the room waits unstarted until its master's "GS" or StartWaitLimit; only the master pauses,
-// a pause ends by itself after PauseLimit; "GARM" is limited to one per ResendInterval a seat. A
-// person joining a running game gets nothing live until his own "GARM" (his catch-up) has gone out.
+// a pause ends by itself after PauseLimit; "GARM" is limited to one per ResendInterval a seat and
+// emoji/texts/chat to one per ChatInterval. A person joining a running game gets nothing live until
+// his own "GARM" (his catch-up) has gone out. ReceiveFrom says whether a message was Accepted,
+// Refused or Limited; a refused or limited one changes nothing but the log.
 class SrvRoom {
 public:
     enum class Status {
@@ -123,6 +125,7 @@ public:
     std::uint64_t RecordSeed() const { return recordSeed; }
     GameType Game() const { return settings.game; }
     void init();
+    // All four seats at once (simulators, tests): positive ids are people, the others robots.
     void SetPlayerId(int id1, int id2, int id3, int id4, const std::string& n1, const std::string& n2,
                      const std::string& n3, const std::string& n4);
 
@@ -215,6 +218,8 @@ private:
     // Seconds the room has waited unstarted, and the pause's time left (below 0: no limit).
     double startWait = 0;
     double pauseLeft = -1;
+    // Paused because no person is left: the next person to sit down ends it.
+    bool pausedForNobody = false;
     std::chrono::steady_clock::time_point lastClock = std::chrono::steady_clock::now();
     // Room time since lastEventTime, in seconds.
     double sinceLastEvent = 0;

@@ -260,6 +260,7 @@ void SrvRoom::setPause(bool on, double limit) {
     log(7, line);
     isRoomInPause = on;
     pauseLeft = on ? limit : -1;
+    pausedForNobody = false;
 }
 
 void SrvRoom::togglePlayerAuto(int user_id) {

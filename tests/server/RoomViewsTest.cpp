@@ -98,6 +98,27 @@ TEST(RoomSeats, AHeldSeatIsFreeOnceTheHoldEnds) {
     EXPECT_EQ(r.room->Join(2, other), SrvRoom::Seating::Seated);
 }
 
+// The room stops when its last person leaves and goes on when he comes back; a person sitting down
+// does not end the master's pause.
+TEST(RoomSeats, TheLastDepartureStopsTheRoomUntilSomeoneSits) {
+    SeatedRoom r(Online(0, 9));
+    SeatAndStart(r, {1});
+    for (int i = 0; i < 20; ++i) r.Step();
+    r.Leave(1);
+    EXPECT_TRUE(r.room->isRoomInPause);
+    const int steps = r.room->nb_events;
+    r.room->DoEvents(30);
+    EXPECT_EQ(r.room->nb_events, steps);
+    PlayerData back;
+    back.Id = 1001;
+    ASSERT_EQ(r.room->Join(1, back), SrvRoom::Seating::Returned);
+    EXPECT_FALSE(r.room->isRoomInPause);
+
+    ASSERT_EQ(r.room->ReceiveFrom(1, r.FromSeat(1, Consts::EV_ROOM_PAUSE)), SrvRoom::Intake::Accepted);
+    r.Seat(2, 1002);
+    EXPECT_TRUE(r.room->isRoomInPause);
+}
+
 TEST(RoomSeats, AnOnlineRoomWaitsForItsMasterOrTheWaitingLimit) {
     SeatedRoom r(Online(6, 8));
     r.Seat(1, 1001);
