@@ -20,6 +20,8 @@
 
 namespace kerno {
 
+namespace {
+
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;
 }
