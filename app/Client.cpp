@@ -18,10 +18,10 @@
 #include "platform/soft/SoftCanvas.h"
 #include "protocol/DataManager.h"
 #include "rules/CardGameRules52.h"
-#include "table/EffectRandom.h"
-#include "table/TableHost.h"
 #include "table/DataManager2.h"
+#include "table/EffectRandom.h"
 #include "table/PrefsStore.h"
+#include "table/TableHost.h"
 #include "ui/Image.h"
 #include "ui/SceneLoader.h"
 

@@ -48,7 +48,7 @@ private:
     FontLibrary fonts;
     std::future<bool> fontsReady;
     std::unique_ptr<Scene> scene;
-    SdlRenderer* output = nullptr; // where the scenes are drawn and their text measured
+    SdlRenderer* output = nullptr;        // where the scenes are drawn and their text measured
     std::unique_ptr<SoundManager> sounds; // once the audio device is open (window only)
 };
 

@@ -20,7 +20,7 @@ struct CommandLine {
     std::string single;        // --single: open the table at once in single mode with this game
     bool autoplay = false;     // --autoplay: headless, the local seat on robot play until game over
     std::optional<std::uint64_t> seed; // --seed: the same deals, robot choices and effects on every run
-    std::vector<std::string> ignored; // options of later features, accepted and reported
+    std::vector<std::string> ignored;  // options of later features, accepted and reported
 
     static inline const std::vector<std::string> Languages = {"AR", "DE", "EN", "ES", "FR",
                                                               "IT", "PT", "RU", "TR"};

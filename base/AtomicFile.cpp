@@ -34,7 +34,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         left -= static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) return Fail(error, "cannot flush " + temp, temp);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return Fail(error, "cannot replace " + path.string(), temp);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return Fail(error, "cannot replace " + path.string(), temp);
     return true;
 }
 

@@ -10,7 +10,8 @@ namespace kerno {
 // over the old one. On failure the old file is left as it was and error says why.
 class AtomicFile {
 public:
-    static bool Write(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
+    static bool Write(const std::filesystem::path& path, std::string_view content,
+                      std::string* error = nullptr);
 };
 
 } // namespace kerno
