@@ -20,7 +20,7 @@ case "${1:-}" in
     cmake --build build-test -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     # ctest pads every name with dots to the longest one; one space is enough to read the lines.
-    ctest --test-dir build-test --output-on-failure -j "$jobs" | sed -E 's/ \.{2,} / /'
+    ctest --test-dir build-test --output-on-failure -j "$jobs" | sed -u -E 's/ \.{2,} / /'
     ;;
   bench)
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF
