@@ -21,7 +21,8 @@ case "${1:-}" in
     configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_SANITIZE=ON -DKERNO_BENCH=OFF
     cmake --build build-test -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build-test --output-on-failure -j "$jobs"
+    # ctest pads every name with dots to the longest one; one space is enough to read the lines.
+    ctest --test-dir build-test --output-on-failure -j "$jobs" | sed -u -E 's/ \.{2,} / /'
     ;;
   fuzz)
     CC=clang-14 CXX=clang++-14 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_FUZZ=ON \
@@ -42,7 +43,10 @@ case "${1:-}" in
         exec build/app/kerno
       fi
       echo "run.sh: no display; playing a demo game headless"
-      exec build/app/kerno --headless --single tarneeb --autoplay
+      # A demo leaves the player's own data folder (profile, settings, logs) alone.
+      demo_data=$(mktemp -d)
+      trap 'rm -rf "$demo_data"' EXIT
+      build/app/kerno --headless --single tarneeb --autoplay --data-dir "$demo_data"
     elif [ -x build/tools/kerno-sim ]; then
       echo "run.sh: the kerno client is not built yet; running kerno-sim instead"
       exec build/tools/kerno-sim --game tarneeb --games 10 --seed 7
