@@ -138,12 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             MessageStruct m;
             m.DeSerialize(line.substr(space + 1));
             m.PlayerSender = sender;
-            const std::string before = GameState(*driver.room);
+            const bool outsider = !IsPerson(sender, game.twoPeople);
+            const std::string before = outsider ? GameState(*driver.room) : std::string();
             const std::size_t delivered = driver.delivered.size(),
                               stock = driver.room->list_cards_in_deck.size();
             const int owed = driver.room->CG.UnoNbCardToPick;
             driver.room->receiveStrMessage(m.Serialize());
-            if (!IsPerson(sender, game.twoPeople) && GameState(*driver.room) != before)
+            if (outsider && GameState(*driver.room) != before)
                 fuzz::Fail("a message from " + std::to_string(sender) +
                            " changed the game: " + m.Serialize());
             if (m.CodeMsg == Consts::EV_PLAYER_ASK_PICK_CARD) CheckDraws(driver, delivered, owed, stock);
