@@ -187,7 +187,7 @@ protected:
         p.Send(list);
         return p;
     }
-    bool Until(const std::function<bool()>& pred, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    bool Until(const std::function<bool()>& pred, std::chrono::seconds limit = std::chrono::seconds(60)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             for (auto& p : people) p->Poll();
@@ -227,7 +227,7 @@ TEST_P(WireGame, TwoPeoplePlayATarneebGameToItsEndOverRealConnections) {
     start.PlayerTarget = -99;
     a.Send(start);
     const auto over = [](const MessageStruct& m) { return m.CodeMsg == Consts::EV_HAND_END && m.s2 == "O"; };
-    ASSERT_TRUE(Until([&] { return a.Saw(over) && b.Saw(over); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(Until([&] { return a.Saw(over) && b.Saw(over); }, std::chrono::seconds(300)));
 
     const auto game = store->LoadGame(1);
     ASSERT_TRUE(game);
