@@ -17,6 +17,7 @@
 #include "ui/Scene.h"
 #include "ui/SceneLoader.h"
 #include "ui/Slider.h"
+#include "ui/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,6 +76,7 @@ void MenuManager::FindElements() {
     GO_InfoPanel = Canvas->FindRecursiveOrNull("InfoPanel");
     GO_IPTxt = GO_InfoPanel ? GO_InfoPanel->FindRecursiveOrNull("IPTxt") : nullptr;
     GO_ConfigTxt = GO_InfoPanel ? GO_InfoPanel->FindRecursiveOrNull("ConfigTxt") : nullptr;
+    GO_ServerName = Canvas->FindRecursiveOrNull("ServerName");
     GO_Languages = Canvas->FindObjectRecursively("Languages");
     GO_BtnLanguage = Canvas->FindRecursiveOrNull("LanguageMarks");
     GO_Options = Canvas->FindObjectRecursively("Options");
@@ -164,7 +166,9 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update(double dt) {
-    if (GO_IPTxt) MenuText::Set(GO_IPTxt->Parent(), GO_IPTxt->name, Config::GetString("ServerIP"));
+    const std::string server = Network::GetCurrentServerIP();
+    if (GO_IPTxt) MenuText::Set(GO_IPTxt->Parent(), GO_IPTxt->name, server);
+    if (GO_ServerName && GO_ServerName->text) GO_ServerName->text->text = server;
     if (GO_ConfigTxt) MenuText::Set(GO_ConfigTxt->Parent(), GO_ConfigTxt->name, Config::FileName);
     if (!pendingPhoto.empty()) ProfileManager::ChooseProfilePicture2(std::exchange(pendingPhoto, {}));
     ProfileManager::Update(dt);

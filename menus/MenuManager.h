@@ -36,6 +36,7 @@ public:
     Node* GO_NbMessages = nullptr;
     Node* GO_InfoPanel = nullptr;
     Node* GO_IPTxt = nullptr;
+    Node* GO_ServerName = nullptr; // the server in use, under the connection light
     Node* GO_ConfigTxt = nullptr;
     Node* GO_Languages = nullptr;
     Node* GO_BtnLanguage = nullptr;

@@ -60,6 +60,15 @@ void Network::SendStrMsg(const std::string& text, std::string_view dest) {
     if (Transport* transport = CurrentTransport()) transport->SendStrMsg(text);
 }
 
+void Network::SendBytes(const std::string& type, const std::string& filename, const std::string& imageBytes) {
+    if (Transport* transport = CurrentTransport()) transport->SendBytes(type, filename, imageBytes);
+}
+
+std::string Network::GetCurrentServerIP() {
+    Transport* transport = CurrentTransport();
+    return transport ? transport->GetCurrentServerIP() : "";
+}
+
 void Network::ConnectServer() {
     if (isConnected()) return;
 #ifdef __EMSCRIPTEN__

@@ -9,6 +9,7 @@
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
+#include "protocol/TextFields.h"
 #include "rules/Auto.h"
 #include "rules/CardGameRules52.h"
 #include "server/SrvRoom.h"
@@ -225,9 +226,18 @@ void GameManager::InitPlayers() {
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
             RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
-        srvRoom->SetRecordDelivery(
-            [](const std::string& text, const std::string& dest) { Network::SendStrMsg(text, dest); });
+        // The local seat's view, as a server would send it: the robots' cards are backs.
+        srvRoom->SetSeatDelivery([](int, int, const std::string& text, const std::string& dest) {
+            for (const std::string& one : TextFields::Split(text, DataManager::MSG_SEP_LINE[0]))
+                Network::SendStrMsg(one, dest);
+        });
         Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->ReceiveFrom(4, m); });
+        PlayerData local;
+        local.Id = me.Id;
+        local.NickName = me.NickName;
+        local.PlayerAvatarFileName = me.PlayerAvatarFileName;
+        local.PlayerAvatarType = me.PlayerAvatarType;
+        srvRoom->Join(4, local);
         srvRoom->init();
         // Nobody presses a person at his own table: his time is his setting, and with "Auto" on the
         // room plays for him at a robot's pace.
@@ -244,12 +254,6 @@ void GameManager::InitPlayers() {
             robot.PlayerAvatarFileName =
                 DrawDistinct([&] { return Auto::GetRandomRobotImageName(genre); }, pictures);
         }
-        PlayerData local;
-        local.Id = me.Id;
-        local.NickName = me.NickName;
-        local.PlayerAvatarFileName = me.PlayerAvatarFileName;
-        local.PlayerAvatarType = me.PlayerAvatarType;
-        srvRoom->Join(4, local);
         DataManager::GameParam =
             PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0], srvRoom->Players[1],
                                       srvRoom->Players[2], me, {0, 0, 0, 0});
@@ -339,7 +343,9 @@ void GameManager::DoReceivedMessage() {
         }
         DataManager::isLastEvent = n == 1;
         n = Network::ReceivedMessageCount();
-        if (m.Dest != "S" && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
+        // Only the room's messages are numbered: lobby and profile answers carry no number of it.
+        const bool roomMessage = m.Dest == "R" || m.Dest == "P";
+        if (roomMessage && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
             m.MsgNo > lastReceivedMsg + 1) {
             Log::w("Received Msg no " + std::to_string(m.MsgNo) + " Waiting for " +
                        std::to_string(lastReceivedMsg + 1),
@@ -355,7 +361,7 @@ void GameManager::DoReceivedMessage() {
             break;
         }
         if (Network::isNetworkClient && !Network::isRoomJoined) break;
-        if (m.Dest != "S" && m.Dest != "L") lastReceivedMsg = m.MsgNo;
+        if (roomMessage) lastReceivedMsg = m.MsgNo;
         if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) {
             Log::w("Reçu EV_LOBY_ROOM_JOINED : " + m.x, 2);
             for (int k = 0; k < 4; ++k) PlaySound(19);

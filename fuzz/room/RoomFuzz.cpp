@@ -76,18 +76,6 @@ int Sender(std::string_view who, const SrvRoom& room, bool twoPeople) {
     return Number(who, kStranger);
 }
 
-// Resends to one player go apart from the room's own messages, which the checker follows in order.
-void KeepResendsApart(RoomDriver& driver) {
-    driver.room->SetDelivery(
-        [&driver](const std::string& text, const std::string& dest) {
-            RoomDriver::Delivered d{MessageStruct{}, text, dest};
-            d.message.DeSerialize(text);
-            driver.delivered.push_back(d);
-            if (driver.onMessage) driver.onMessage(driver.delivered.back());
-        },
-        [](int, const std::string&) {});
-}
-
 bool IsPerson(int id, bool twoPeople) {
     return id == kPerson || (twoPeople && id == kSecondPerson);
 }
@@ -124,7 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Game game = Header(lines[0]);
     DataManager::isSingleMode = !game.twoPeople;
     RoomDriver driver(game.type, game.seed, {-1, game.twoPeople ? kSecondPerson : -2, -3, kPerson});
-    KeepResendsApart(driver);
     GameChecker checker(driver);
     driver.Start();
     for (std::size_t k = 1; k < lines.size(); ++k) {
@@ -142,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t delivered = driver.delivered.size(),
                               stock = driver.room->list_cards_in_deck.size();
             const int owed = driver.room->CG.UnoNbCardToPick;
-            driver.room->receiveStrMessage(m.Serialize());
+            driver.room->ReceiveFrom(driver.room->SeatOf(sender), m.Serialize());
             if (!IsPerson(sender, game.twoPeople) && GameState(*driver.room) != before)
                 fuzz::Fail("a message from " + std::to_string(sender) +
                            " changed the game: " + m.Serialize());

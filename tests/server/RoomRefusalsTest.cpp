@@ -92,6 +92,19 @@ TEST(RoomRefusals, OnlineMessagesFromTheWrongSeatOrWithWrongIdsChangeNothing) {
          SrvRoom::Intake::Limited, "\"GARM\" from seat 3 limited"},
         {"a resend from nobody's seat", 0, [](MessageStruct& m) { m.CodeMsg = Consts::EV_ASK_RESEND_MSG; },
          SrvRoom::Intake::Refused, "from seat 0 refused"},
+        {"an emoji out of range", 3,
+         [](MessageStruct& m) {
+             m.CodeMsg = Consts::EV_ROOM_MSG_EMOJ;
+             m.PlayerTarget = 1001;
+             m.i1 = 12;
+         },
+         SrvRoom::Intake::Refused, "refused: no emoji 12"},
+        {"a chat to nobody", 3,
+         [](MessageStruct& m) {
+             m.CodeMsg = Consts::EV_ROOM_MSG_CHAT;
+             m.PlayerTarget = 4242;
+         },
+         SrvRoom::Intake::Refused, "refused: its target sits nowhere"},
     };
     DataManager::isDebugLog = true;
     for (const Case& c : cases) {
@@ -106,6 +119,17 @@ TEST(RoomRefusals, OnlineMessagesFromTheWrongSeatOrWithWrongIdsChangeNothing) {
         EXPECT_EQ(StateOf(*r.room), before) << c.what;
     }
     DataManager::isDebugLog = false;
+
+    // A chat goes out cleaned of the separators; a second one at once is limited.
+    MessageStruct chat = r.FromSeat(3, Consts::EV_ROOM_MSG_CHAT);
+    chat.PlayerTarget = 1001;
+    chat.s1 = "hi;#there";
+    ASSERT_EQ(r.room->ReceiveFrom(3, chat), SrvRoom::Intake::Accepted);
+    EXPECT_EQ(r.room->listMessage.back().s1, "hithere");
+    const RoomState before = StateOf(*r.room);
+    EXPECT_EQ(r.room->ReceiveFrom(3, chat), SrvRoom::Intake::Limited);
+    EXPECT_TRUE(capture.Contains("\"RMC\" from seat 3 limited: one table message a seat every 1 s"));
+    EXPECT_EQ(StateOf(*r.room), before);
     EXPECT_TRUE(r.faults.empty());
 }
 
