@@ -124,7 +124,7 @@ void Connection::beginShutdown() {
 }
 
 void Connection::LoggedIn() {
-    loggedIn = true;
+    if (!loggedIn.exchange(true)) context.metrics.PlayerLoggedIn();
 }
 
 void Connection::armTimer() {
@@ -183,6 +183,7 @@ void Connection::ended(std::string_view why) {
     if (!why.empty()) Log::w(Describe() + ": " + std::string(why), 2);
     timer.cancel();
     abortIo(); // a write in flight ends with an error; the queue goes with the connection
+    if (loggedIn) context.metrics.PlayerLeft();
     if (toldApplication) {
         context.metrics.ConnectionClosed(info.channel);
         context.handler->OnClose(info.id);

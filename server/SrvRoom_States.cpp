@@ -15,8 +15,23 @@ std::string SrvRoom::StatusName(Status s) {
 }
 
 void SrvRoom::DoEvents(float deltaTime) {
-    if (!isReady || isRoomInPause) return;
+    RandomSource::Use use(random.get());
     if (deltaTime == -1) deltaTime = GetDeltaTime();
+    clock += deltaTime;
+    countDownSeats(deltaTime);
+    if (isOnline() && !isReady && !isGameStarted) {
+        startWait += deltaTime;
+        if (startWait >= settings.StartWaitLimit) Begin();
+        return;
+    }
+    if (isRoomInPause && pauseLeft >= 0) {
+        pauseLeft -= deltaTime;
+        if (pauseLeft > 0) return;
+        log(7, "Pause of room ", room_id, " ends by itself");
+        setPause(false, -1);
+        return;
+    }
+    if (!isReady || isRoomInPause) return;
     EventTime += deltaTime;
     sinceLastEvent += deltaTime;
     if (EventTime < userInterval + (isUno() ? 0.2f : 0.f)) return;
@@ -71,7 +86,16 @@ void SrvRoom::DoEvents(float deltaTime) {
 }
 
 float SrvRoom::TimeToNextStep() const {
-    return std::max(0.f, userInterval + (isUno() ? 0.2f : 0.f) - EventTime);
+    double next = 1e9;
+    for (const Seat& s : seats)
+        if (s.heldFor != 0) next = std::min(next, s.holdLeft);
+    if (isOnline() && !isReady && !isGameStarted)
+        next = std::min(next, settings.StartWaitLimit - startWait);
+    else if (isRoomInPause)
+        next = std::min(next, pauseLeft >= 0 ? pauseLeft : next);
+    else
+        next = std::min<double>(next, userInterval + (isUno() ? 0.2f : 0.f) - EventTime);
+    return static_cast<float>(std::max(0.0, next));
 }
 
 // The oldest half of the pile, at most 12 cards, goes under the deck; the newest cards stay.
@@ -90,7 +114,7 @@ void SrvRoom::refillUnoDeck() {
 
 float SrvRoom::GetUserInterval() const {
     if (getPlayerId(CG.currentPlayer) < 0 && userInterval != -99)
-        return DataManager::AutoDelay + (CG.playerOrder == 1 ? 1.f : 0.f);
+        return settings.AutoDelay + (CG.playerOrder == 1 ? 1.f : 0.f);
     const float delay = CG.trickNo != 0 ? PersonPlayDelay : PersonBidDelay;
     return delay > 0 ? delay : NoTimeLimit;
 }
@@ -178,7 +202,7 @@ void SrvRoom::stepPlayerHaveToBid() {
     choosedBid = -1;
     if (p < 0) {
         status = Status::WaitingPlayerToBid;
-        userInterval = DataManager::AutoDelay;
+        userInterval = settings.AutoDelay;
         return;
     }
     MessageStruct m = handMessage();
@@ -307,13 +331,13 @@ void SrvRoom::stepPlayerHaveToPlay() {
     bestCard = CG.scoreCards();
     CurrentPlayerId = p;
     if (isUno() && bestCard.empty()) {
-        PlayerPickCardsFromDeck(p, 0);
+        PlayerPickCardsFromDeck(p);
         return;
     }
     choosedCard.clear();
     if (p < 0 || (!isUno() && CG.playableCardsNb == 1)) {
         status = Status::WaitingPlayerToPlay;
-        userInterval = DataManager::AutoDelay;
+        userInterval = settings.AutoDelay;
         return;
     }
     MessageStruct m = handMessage();
@@ -365,7 +389,7 @@ void SrvRoom::stepWaitingPlayerToPlay() {
     if (CG.playerOrder == 1) CG.typeCardFirstPlayer = CG.getType(card);
     if (CG.playerOrder == 4) {
         status = Status::TrickEnd;
-        userInterval = DataManager::TrickEndDelay;
+        userInterval = settings.TrickEndDelay;
     } else {
         CG.playerOrder++;
         CG.currentPlayer = CG.getNextPlayer(s);

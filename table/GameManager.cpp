@@ -219,9 +219,10 @@ void GameManager::InitPlayers() {
         if (me.NickName.empty()) me.NickName = "Player 4";
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
-            DataManager::typeGame,
+            RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
+        srvRoom->SetRecordDelivery(
             [](const std::string& text, const std::string& dest) { Network::SendStrMsg(text, dest); });
-        Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->DoMsgGame(m); });
+        Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->ReceiveFrom(4, m); });
         srvRoom->init();
         // Nobody presses a person at his own table: his time is his setting, and with "Auto" on the
         // room plays for him at a robot's pace.
@@ -238,11 +239,12 @@ void GameManager::InitPlayers() {
             robot.PlayerAvatarFileName =
                 DrawDistinct([&] { return Auto::GetRandomRobotImageName(genre); }, pictures);
         }
-        PlayerData& local = srvRoom->Players[3];
+        PlayerData local;
         local.Id = me.Id;
         local.NickName = me.NickName;
         local.PlayerAvatarFileName = me.PlayerAvatarFileName;
         local.PlayerAvatarType = me.PlayerAvatarType;
+        srvRoom->Join(4, local);
         DataManager::GameParam =
             PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0], srvRoom->Players[1],
                                       srvRoom->Players[2], me, {0, 0, 0, 0});
@@ -344,7 +346,7 @@ void GameManager::DoReceivedMessage() {
         }
         Log::w("Received Msg no " + std::to_string(m.MsgNo), 1);
         if (m.Dest == "S" && Network::isNetworkHost) {
-            if (srvRoom) srvRoom->DoMsgGame(m);
+            if (srvRoom) srvRoom->ReceiveFrom(srvRoom->SeatOf(m.PlayerSender), m);
             break;
         }
         if (Network::isNetworkClient && !Network::isRoomJoined) break;

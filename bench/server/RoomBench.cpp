@@ -10,12 +10,11 @@ namespace {
 
 void WholeHands(benchmark::State& state) {
     const int typeGame = static_cast<int>(state.range(0));
-    DataManager::isSingleMode = true;
     CardGameRules52::Seed(42);
     std::size_t bytes = 0;
     long hands = 0;
-    SrvRoom room(typeGame);
-    room.SetDelivery([&](const std::string& text, const std::string&) {
+    SrvRoom room(RoomSettings::Single(*GameType::FromNumber(typeGame)));
+    room.SetRecordDelivery([&](const std::string& text, const std::string&) {
         bytes += text.size();
         hands += room.messageNo == 1; // numbering restarts with each hand's end
     });

@@ -2,9 +2,10 @@
 // web port, keeps accounts in the database, and stops cleanly on SIGTERM or SIGINT.
 #include "base/Config.h"
 #include "base/Log.h"
+#include "gameserver/Accounts.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/GameServerApp.h"
 #include "gameserver/Store.h"
-#include "protocol/MessageStruct.h"
 #include "protocol/Scrambling.h"
 
 #include <CLI/CLI.hpp>
@@ -32,6 +33,7 @@ struct Options {
     std::filesystem::path dataDir = DefaultDataDir();
     std::string db;
     GameServerSettings server;
+    AppSettings app;
     int loginTimeout = 0, idleTimeout = 0, keepAliveIdle = 0;
 };
 
@@ -45,6 +47,9 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--db", o.db,
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
+    cli.add_option("--assets", o.app.assetsDir, "Assets folder: stock avatars, robot pictures, flags")
+        ->envname("KERNO_ASSETS_DIR")
+        ->capture_default_str();
     cli.add_option("--host", o.server.host, "Address to listen on")->capture_default_str();
     cli.add_option("--text-port", o.server.textPort, "Text channel TCP port (0: any free port)")
         ->capture_default_str();
@@ -87,36 +92,6 @@ void AddOptions(CLI::App& cli, Options& o) {
         "SIGTERM or SIGINT: stop accepting, say goodbye to every player, let every write finish, exit 0.");
 }
 
-// Until the application lands: every log-in is refused, the menu's unread count is 0, and stopping
-// says goodbye. Enough to run and stop the server.
-class Application : public SessionHandler {
-public:
-    Application(GameServer& server, Store&, const std::filesystem::path&) : outbox(server.Sessions()) {}
-    void OnOpen(const SessionInfo& session) override {
-        std::lock_guard guard(lock);
-        open.insert(session.id);
-    }
-    void OnFrame(SessionId session, std::string data) override {
-        MessageStruct m;
-        if (!m.DeSerialize(data)) return;
-        if (m.CodeMsg == "FPAL") outbox.Send(session, ";;F;FSRL;;;;;;;;;;;;;;");
-        if (m.CodeMsg == "CGETNB") outbox.Send(session, ";;F;CGETNB;;;;;;;;;;;;;;");
-    }
-    void OnClose(SessionId session) override {
-        std::lock_guard guard(lock);
-        open.erase(session);
-    }
-    void OnStopping() override {
-        std::lock_guard guard(lock);
-        for (SessionId session : open) outbox.Send(session, ";;F;FSDISCONNECT;;;;;;;;;;;;;;");
-    }
-
-private:
-    Outbox& outbox;
-    std::mutex lock;
-    std::set<SessionId> open;
-};
-
 // Blocks the stop signals in every thread, so that main alone takes them with sigwait.
 sigset_t StopSignals() {
     sigset_t signals;
@@ -148,8 +123,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir);
     if (!store) return 1;
     const sigset_t signals = StopSignals();
+    Accounts accounts(*store, Accounts::Settings{});
+    options.app.dataDir = options.dataDir;
     GameServer server(options.server);
-    Application application(server, *store, options.dataDir);
+    GameServerApp application(server.Io(), server.Sessions(), accounts, options.app);
     if (!server.Start(application)) return 1;
     std::printf("kerno-server: text port %u, picture port %u, web port %u\n", server.TextPort(),
                 server.PicturePort(), server.WebPort());

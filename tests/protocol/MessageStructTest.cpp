@@ -138,6 +138,14 @@ TEST(MessageStructTest, ChangerPlayerIdRewritesOnlyTheFieldsOfItsCode) {
     MessageStruct cd = record(Consts::EV_CARD_DISTRIBUTION);
     EXPECT_EQ(std::vector<int>({cd.i1, cd.i2, cd.i3, cd.i4}), std::vector<int>({-2, -2, 15, -2}));
 
+    // The drawer of an Uno draw; the receivers of the Leekha gifts, whole values only.
+    EXPECT_EQ(record(Consts::EV_SEND_PICKED_CARD).i1, -2);
+    MessageStruct be;
+    be.CodeMsg = Consts::EV_BID_END;
+    be.s3 = "5C:5:2P:15:";
+    be.ChangerPlayerId(5, -2);
+    EXPECT_EQ(be.s3, "5C:-2:2P:15:");
+
     MessageStruct other = record(Consts::EV_PLAYER_PLAY_CARD);
     EXPECT_EQ(other.PlayerSender, -2);
     EXPECT_EQ(other.PlayerTarget, -2);
