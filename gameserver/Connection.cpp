@@ -105,12 +105,12 @@ void Connection::Close(std::string reason) {
 void Connection::closeOnStrand(std::string reason) {
     if (state == State::Starting) return ended(reason);
     if (state != State::Open) return;
+    Log::w(Describe() + ": closing, " + reason, 2);
     {
         std::lock_guard guard(queueLock);
         state = State::Closing;
         if (writing) return; // written() shuts down after the last frame
     }
-    Log::w(Describe() + ": closing, " + reason, 2);
     beginShutdown();
 }
 
@@ -124,7 +124,12 @@ void Connection::beginShutdown() {
 }
 
 void Connection::LoggedIn() {
-    if (!loggedIn.exchange(true)) context.metrics.PlayerLoggedIn();
+    // On the strand, so that a session already gone is not counted.
+    boost::asio::post(strand, [self = shared_from_this()] {
+        if (self->state == State::Done || self->loggedIn) return;
+        self->loggedIn = true;
+        self->context.metrics.PlayerLoggedIn();
+    });
 }
 
 void Connection::armTimer() {
