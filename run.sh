@@ -3,12 +3,14 @@
 # ./run.sh test   install, build the tests with ASan+UBSan and run them
 # ./run.sh bench  install, build (release) and run the benchmarks
 # ./run.sh server install, build (release) and start kerno-server (arguments after "server" go to it)
+# ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
+#                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-tools/bootstrap.sh
+tools/bootstrap.sh "${1:-}"
 
 configure() { # build-dir, extra cmake args...
   local dir=$1; shift
@@ -22,6 +24,12 @@ case "${1:-}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-test --output-on-failure -j "$jobs"
     ;;
+  fuzz)
+    CC=clang-14 CXX=clang++-14 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_FUZZ=ON \
+      -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build-fuzz -j "$jobs" --target kerno_fuzz
+    exec fuzz/campaign.sh build-fuzz "${2:-600}"
+    ;;
   bench)
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF
     cmake --build build -j "$jobs"
@@ -31,7 +39,7 @@ case "${1:-}" in
     shift
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
     cmake --build build -j "$jobs" --target kerno-server
-    exec build/gameserver/kerno-server --assets "$root/assets" "$@"
+    exec build/gameserver/kerno-server --assets-dir "$root/assets" "$@"
     ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
@@ -50,7 +58,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench|server [kerno-server options]]" >&2
+    echo "usage: ./run.sh [test|bench|fuzz [SECONDS]|server [kerno-server options]]" >&2
     exit 2
     ;;
 esac

@@ -35,12 +35,16 @@ inline void QuietLog() {
     Log::SetConsoleSink([](const std::string&) {});
 }
 
-// A data folder of this process under the temporary folder, removed at exit; Config points at it.
+// A data folder of this process, removed at exit; Config points at it. It lives in memory (/dev/shm)
+// where there is one, since the files under test are written whole with an fsync every time.
 class ScratchDir {
 public:
     ScratchDir() {
         QuietLog();
-        path = std::filesystem::temp_directory_path() / ("kerno-fuzz-" + std::to_string(::getpid()));
+        std::error_code ec;
+        const std::filesystem::path memory = "/dev/shm";
+        path = (std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path()) /
+               ("kerno-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         Config::Reset();
         Config::SetDataRoot(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/GameStats.h"
+#include "protocol/MessageStruct.h"
 #include "protocol/PlayerData.h"
 
 #include <string_view>
@@ -37,6 +38,9 @@ public:
 
     // The client's translation key for a refusal ("LoginIncorrect" for a wrong log-in).
     static std::string_view RefusalKey(Refusal reason);
+    // The message that answers: "FSCL" (x the scrambled profile JSON, s1 the statistics text,
+    // PlayerTarget the account), "FSRVERS", or "FSRL" (i1 the refusal, s1 its key); Dest "F", MsgNo 0.
+    MessageStruct ToMessage() const;
 };
 
 } // namespace kerno

@@ -74,7 +74,7 @@ bool IsAllowedAvatar(std::string_view type, std::string_view name, int accountId
 PlayerData Editable(const PlayerData& sent) {
     PlayerData p;
     p.NickName = sent.NickName;
-    p.Password = sent.Password;
+    p.Password = Scrambling::XorDecrypt(sent.Password); // as "FPAL" reads it, should it come scrambled
     p.PlayerSex = CleanSex(sent.PlayerSex);
     p.PlayerFirstName = Clean(sent.PlayerFirstName);
     p.PlayerLastName = Clean(sent.PlayerLastName);
@@ -165,7 +165,8 @@ AccountReply Accounts::LogIn(const LoginRequest& request) {
         return reply;
     }
     const std::string password = Scrambling::XorDecrypt(request.scrambledPassword);
-    if (request.login.empty() || password.empty() || password.size() > MaxPasswordBytes)
+    if (request.login.empty() || request.login.size() > MaxEmailLength || password.empty() ||
+        password.size() > MaxPasswordBytes)
         return Refuse(Refusal::None, "empty log-in");
     if (throttle.IsBlocked(request.address, ""))
         return Refuse(Refusal::TooManyAttempts, "address " + request.address + " held back");
@@ -191,9 +192,10 @@ AccountReply Accounts::SignUp(std::string_view scrambledProfile, int clientVersi
     PlayerData p = Editable(*sent);
     if (Refusal r = Check(p, true); r != Refusal::None) return Refuse(r, "sign-up");
     if (std::optional<AccountRecord> same = store.FindAccountByNickname(p.NickName)) {
+        // The password is checked (and counted) as at a log-in; held back or wrong, the nickname is
+        // simply taken.
         AccountReply reply = CheckAndLogIn(*same, p.Password, address);
-        if (reply.kind == AccountReply::Kind::Refused && reply.reason == Refusal::None)
-            reply.reason = Refusal::NicknameTaken;
+        if (reply.kind == AccountReply::Kind::Refused) reply.reason = Refusal::NicknameTaken;
         return reply;
     }
     if (store.FindAccountByEmail(p.PlayerEMAIL)) return Refuse(Refusal::EmailTaken, "sign-up");
@@ -277,10 +279,24 @@ std::vector<GameStats> Accounts::Stats(int accountId) {
 }
 
 bool Accounts::AddPicture(int accountId, std::string_view type, std::string_view name) {
-    return store.SavePicture(accountId, type, name);
+    std::optional<AccountRecord> account = accountId > 0 ? store.FindAccount(accountId) : std::nullopt;
+    if (!account || type != "Pictures" || !IsAllowedAvatar(type, name, accountId)) {
+        Log::w("Accounts: a picture not the account's own photo is not recorded for " +
+                   std::to_string(accountId),
+               5);
+        return false;
+    }
+    account->profile.PlayerAvatarType = type;
+    account->profile.PlayerAvatarFileName = name;
+    return store.SavePicture(accountId, type, name) &&
+           store.UpdateProfile(account->profile) == Store::Write::Done;
 }
 
 std::int64_t Accounts::RecordGameStart(int roomId, int gameType, const std::array<int, 4>& seatIds) {
+    if (gameType < 0 || gameType > 6) {
+        Log::w("Accounts: no game type " + std::to_string(gameType) + " to record", 5);
+        return -1;
+    }
     GameRecord game;
     game.roomId = roomId;
     game.gameType = gameType;

@@ -47,7 +47,8 @@ public:
     std::vector<std::string> DeleteAccount(int accountId);
     // The account's statistics, each with its level.
     std::vector<GameStats> Stats(int accountId);
-    // Records that a picture file now exists for the account (its own photo).
+    // The account's own photo ("Pictures", "P_<id>.png") was stored: it is recorded and becomes the
+    // account's avatar. False (logged) for any other picture.
     bool AddPicture(int accountId, std::string_view type, std::string_view name);
 
     // A game starts in a room: seatIds are the four seats' ids (people positive, robots negative).

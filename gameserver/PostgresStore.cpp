@@ -101,29 +101,40 @@ SqlStore::Result PostgresStore::Run(const std::string& name, const std::vector<P
     for (const Param& p : params)
         texts.push_back(std::holds_alternative<std::int64_t>(p) ? std::to_string(std::get<std::int64_t>(p))
                                                                 : std::get<std::string>(p));
-    try {
-        auto collect = [&](const pqxx::result& rows) {
-            for (const pqxx::row& row : rows) {
-                Row out;
-                for (const pqxx::field& f : row) out.emplace_back(f.is_null() ? "" : f.c_str());
-                result.rows.push_back(std::move(out));
-            }
-        };
-        if (transaction) {
-            collect(transaction->exec_prepared(name, pqxx::prepare::make_dynamic_params(texts)));
-        } else {
-            pqxx::work work(*connection);
-            collect(work.exec_prepared(name, pqxx::prepare::make_dynamic_params(texts)));
-            work.commit();
+    auto collect = [&](const pqxx::result& rows) {
+        for (const pqxx::row& row : rows) {
+            Row out;
+            for (const pqxx::field& f : row) out.emplace_back(f.is_null() ? "" : f.c_str());
+            result.rows.push_back(std::move(out));
         }
-        result.status = Result::Status::Ok;
-    } catch (const pqxx::unique_violation&) {
-        result.status = Result::Status::Constraint;
-        result.rows.clear();
-        // A failed statement spoils the transaction around it: the caller rolls back.
-    } catch (const std::exception& e) {
-        Log::w("Store: PostgreSQL " + name + ": " + e.what(), 5);
-        result.rows.clear();
+    };
+    // Outside a transaction a statement cut off by a lost connection was not committed: it is run once
+    // more on a new connection.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (transaction) {
+                collect(transaction->exec_prepared(name, pqxx::prepare::make_dynamic_params(texts)));
+            } else {
+                pqxx::work work(*connection);
+                collect(work.exec_prepared(name, pqxx::prepare::make_dynamic_params(texts)));
+                work.commit();
+            }
+            result.status = Result::Status::Ok;
+            return result;
+        } catch (const pqxx::unique_violation&) {
+            // A failed statement spoils the transaction around it: the caller rolls back.
+            result.status = Result::Status::Constraint;
+            result.rows.clear();
+            return result;
+        } catch (const pqxx::broken_connection& e) {
+            Log::w("Store: PostgreSQL connection lost during " + name + ": " + e.what(), 5);
+            result.rows.clear();
+            if (transaction || !Connect()) return result;
+        } catch (const std::exception& e) {
+            Log::w("Store: PostgreSQL " + name + ": " + e.what(), 5);
+            result.rows.clear();
+            return result;
+        }
     }
     return result;
 }

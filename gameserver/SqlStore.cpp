@@ -4,6 +4,7 @@
 #include "protocol/TextFields.h"
 
 #include <charconv>
+#include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <utility>
 
@@ -108,8 +109,13 @@ AccountRecord AccountFromRow(const std::vector<std::string>& c) {
 } // namespace
 
 std::string SqlStore::CaseKey(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+    icu::UnicodeString folded = U_SUCCESS(status) ? fold->normalize(unicode, status) : unicode.foldCase();
+    if (U_FAILURE(status)) folded = unicode.foldCase();
     std::string key;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size())).foldCase().toUTF8String(key);
+    folded.toUTF8String(key);
     return key;
 }
 

@@ -34,7 +34,8 @@ public:
     bool SavePicture(int accountId, std::string_view type, std::string_view name) override;
     std::vector<std::string> PicturesOf(int accountId) override;
 
-    // The form nicknames and e-mails are compared in: Unicode case folding.
+    // The form nicknames and e-mails are compared in: compatibility forms and letter case folded
+    // (NFKC_Casefold), so "ÉMILE", "émile" and an "é" written as "e" + accent are one name.
     static std::string CaseKey(std::string_view text);
 
 protected:

@@ -33,6 +33,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         return nullptr;
     }
     sqlite3_busy_timeout(store->db, 5000);
+    // Hashes and e-mails: for the server's user only (the log files SQLite adds take these rights).
+    std::error_code ec;
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     // WAL lets readers go on during a write; FULL syncs the log at every commit, so what is
     // acknowledged survives a crash or a power cut.
     if (!store->RunScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") || !store->Setup()) {

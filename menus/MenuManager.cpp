@@ -96,7 +96,9 @@ void MenuManager::WireButtons() {
     on("CommunityButton", [this] { ChangeWindow(2); });
     for (const char* back : {"GamesBack", "HelpBack", "CommunityBack"}) on(back, [this] { ChangeWindow(0); });
     for (int c = 0; c < 7; ++c) on(("Game" + std::to_string(c)).c_str(), [this, c] { GoLobby(c); });
-    for (int c = 0; c < 3; ++c) on(("Help" + std::to_string(c)).c_str(), [this, c] { GoToHelp(c); });
+    // The help buttons: 400, Tarneeb, Leekha, UNO (game code 6).
+    for (int c = 0; c < 4; ++c)
+        on(("Help" + std::to_string(c)).c_str(), [this, c] { GoToHelp(c == 3 ? 6 : c); });
     on("LeaderboardButton", [this] { GoToLeaderboard(); });
     on("FriendsButton", [this] { GoToFreinds(); });
     on("ChatButton", [this] { GoToChat(); });

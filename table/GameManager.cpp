@@ -119,6 +119,11 @@ void GameManager::FindSceneElements() {
         if (Node* bar = own->find_or_null("Timer"))
             if (Timer* t = bar->Get<Timer>()) t->onWarning = [] { TableHost::Sound(21); };
     TranslateLabels(root);
+    // In UNO the box holds each seat's last card, not a trick.
+    if (DataManager::typeGame == 6)
+        if (Node* title = root.FindRecursiveOrNull("LastTrick");
+            title && (title = title->find_or_null("Title")))
+            SetText(title, I18n::Translate("LastCards"));
     Node* overlay = root.FindRecursiveOrNull("Overlay");
     if (!overlay) overlay = (Canvas ? Canvas : &root)->CreateChild("Overlay");
     if (!overlay->Get<Overlay>()) overlay->Add<Overlay>();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kerno needs to build, run and test; only what is missing.
+# "bootstrap.sh fuzz" adds what the fuzz targets need (clang 14 and its libFuzzer runtime).
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libfribidi-dev
   # window, input, rendering, audio, fonts, images
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core libfontconfig-dev libpng-dev libstb-dev
+  fonts-dejavu-core fonts-symbola libfontconfig-dev libpng-dev libstb-dev
   # network, HTTP, passwords, storage, command lines
   libboost-dev libssl-dev openssl libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
   # the game server's production database and the tests' own throw-away one
@@ -19,6 +20,9 @@ packages=(
   # tests of windows and pictures
   xvfb imagemagick
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -92,6 +92,14 @@ bool IsPerson(int id, bool twoPeople) {
     return id == kPerson || (twoPeople && id == kSecondPerson);
 }
 
+// The checker holds the room's robots to drawing only without a playable card; a person may press the
+// deck whenever it is his turn.
+bool Breach(const std::string& failure) {
+    return !(failure.starts_with("drew while holding") &&
+             (failure.find(";SPC;99;" + std::to_string(kPerson) + ";") != std::string::npos ||
+              failure.find(";SPC;99;" + std::to_string(kSecondPerson) + ";") != std::string::npos));
+}
+
 // An Uno draw takes what is owed, or one card when nothing is, as far as the stock goes.
 void CheckDraws(const RoomDriver& driver, std::size_t from, int owed, std::size_t stock) {
     const int expected = static_cast<int>(std::min<std::size_t>(std::max(owed, 1), stock));
@@ -141,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (m.CodeMsg == Consts::EV_PLAYER_ASK_PICK_CARD) CheckDraws(driver, delivered, owed, stock);
         }
         if (driver.room->CG.UnoNbCardToPick < 0) fuzz::Fail("Uno cards owed below zero");
-        if (!checker.failures.empty()) fuzz::Fail("game checker: " + checker.failures.front());
+        for (const std::string& failure : checker.failures)
+            if (Breach(failure)) fuzz::Fail("game checker: " + failure);
     }
     return 0;
 }

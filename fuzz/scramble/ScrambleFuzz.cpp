@@ -1,7 +1,7 @@
 // Scrambled texts as they come from a server or the configuration file: unscrambling never breaks, and
 // any valid UTF-8 text comes back unchanged from scrambling and unscrambling.
 #include "fuzz/FuzzSupport.h"
-#include "net/Network.h"
+#include "protocol/Scrambling.h"
 
 using namespace kerno;
 
@@ -45,13 +45,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::Text(data, size);
-    const std::string plain = Network::XorDecrypt(text);
+    const std::string plain = Scrambling::XorDecrypt(text);
     if (IsUtf8(plain) && !LooksScrambled(plain))
-        fuzz::Check(Network::XorDecrypt(Network::XorEncrypt(plain)) == plain,
+        fuzz::Check(Scrambling::XorDecrypt(Scrambling::XorEncrypt(plain)) == plain,
                     "unscrambled text does not come back");
     if (!IsUtf8(text) || LooksScrambled(text)) return 0;
-    const std::string scrambled = Network::XorEncrypt(text);
+    const std::string scrambled = Scrambling::XorEncrypt(text);
     fuzz::Check(LooksScrambled(scrambled), "a scrambled text lacks its marks");
-    fuzz::Check(Network::XorDecrypt(scrambled) == text, "a text does not come back from scrambling");
+    fuzz::Check(Scrambling::XorDecrypt(scrambled) == text, "a text does not come back from scrambling");
     return 0;
 }

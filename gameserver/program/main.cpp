@@ -9,13 +9,15 @@
 #include "protocol/Scrambling.h"
 
 #include <CLI/CLI.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <pthread.h>
-#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,7 @@ struct Options {
     std::string db;
     GameServerSettings server;
     AppSettings app;
+    unsigned roomThreads = 0;
     int loginTimeout = 0, idleTimeout = 0, keepAliveIdle = 0;
 };
 
@@ -47,8 +50,15 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--db", o.db,
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
-    cli.add_option("--assets", o.app.assetsDir, "Assets folder: stock avatars, robot pictures, flags")
-        ->envname("KERNO_ASSETS_DIR")
+    if (const char* assets = std::getenv("KERNO_ASSETS_DIR"); assets && *assets) o.app.assetsDir = assets;
+    cli.add_option("--assets-dir", o.app.assetsDir,
+                   "Folder of the robots' pictures, flags and stock avatars (also KERNO_ASSETS_DIR)")
+        ->capture_default_str();
+    cli.add_option("--room-threads", o.roomThreads, "Threads the rooms run on (0: one per core)")
+        ->capture_default_str();
+    cli.add_option("--seat-hold", o.app.seatHoldSeconds, "Seconds a dropped player's seat is kept for him")
+        ->capture_default_str();
+    cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
         ->capture_default_str();
     cli.add_option("--host", o.server.host, "Address to listen on")->capture_default_str();
     cli.add_option("--text-port", o.server.textPort, "Text channel TCP port (0: any free port)")
@@ -123,11 +133,17 @@ int main(int argc, char** argv) {
     std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir);
     if (!store) return 1;
     const sigset_t signals = StopSignals();
+    GameServer server(options.server);
     Accounts accounts(*store, Accounts::Settings{});
     options.app.dataDir = options.dataDir;
-    GameServer server(options.server);
-    GameServerApp application(server.Io(), server.Sessions(), accounts, options.app);
+    // The rooms step on threads of their own, each room on its strand.
+    boost::asio::io_context rooms;
+    auto roomsBusy = boost::asio::make_work_guard(rooms);
+    GameServerApp application(rooms, server.Sessions(), accounts, options.app);
     if (!server.Start(application)) return 1;
+    std::vector<std::thread> roomThreads(
+        options.roomThreads ? options.roomThreads : std::max(1u, std::thread::hardware_concurrency()));
+    for (std::thread& thread : roomThreads) thread = std::thread([&rooms] { rooms.run(); });
     std::printf("kerno-server: text port %u, picture port %u, web port %u\n", server.TextPort(),
                 server.PicturePort(), server.WebPort());
     std::fflush(stdout);
@@ -136,5 +152,8 @@ int main(int argc, char** argv) {
     sigwait(&signals, &signal);
     Log::w(std::string("kerno-server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + ", stopping", 3);
     server.Stop();
+    roomsBusy.reset();
+    rooms.stop();
+    for (std::thread& thread : roomThreads) thread.join();
     return 0;
 }

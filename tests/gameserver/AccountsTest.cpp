@@ -8,6 +8,7 @@
 #include "tests/gameserver/StoreBackends.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace kerno {
 namespace {
@@ -115,6 +116,20 @@ TEST_P(AccountsTest, RefusedSignUpsSayWhy) {
     EXPECT_EQ(reinstall.profile.NickName, "Sami");
 }
 
+// Sign-ups of one nickname from many connections at once: one account, the others told it is taken.
+TEST_P(AccountsTest, SimultaneousSignUpsOfOneNicknameMakeOneAccount) {
+    std::vector<AccountReply> replies(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        threads.emplace_back([&, i] { replies[i] = SignUp(Person("Race", "pw" + std::to_string(i))); });
+    for (std::thread& t : threads) t.join();
+    const auto accepted = std::count_if(replies.begin(), replies.end(),
+                                        [](const AccountReply& r) { return r.kind == Kind::Accepted; });
+    EXPECT_EQ(accepted, 1);
+    for (const AccountReply& r : replies)
+        EXPECT_TRUE(r.kind == Kind::Accepted || r.reason == Refusal::NicknameTaken);
+}
+
 TEST_P(AccountsTest, LogInRightWrongUnknownAndTooOld) {
     const int id = SignedUp(Person("Sami", "pw1"));
     struct Case {
@@ -202,6 +217,12 @@ TEST_P(AccountsTest, DeleteRemovesPersonalDataAndFreesTheNickname) {
     const int sami = SignedUp(Person("Sami", "pw1", "sami@example.org"));
     const int lina = SignedUp(Person("Lina", "pw2"));
     ASSERT_TRUE(accounts->AddPicture(sami, "Pictures", "P_" + std::to_string(sami) + ".png"));
+    EXPECT_EQ(store->FindAccount(sami)->profile.PlayerAvatarType, "Pictures");
+    for (auto [type, name] :
+         std::vector<std::pair<std::string, std::string>>{{"Pictures", "P_" + std::to_string(lina) + ".png"},
+                                                          {"F_Modern", "F01.png"},
+                                                          {"Pictures", "../x.png"}})
+        EXPECT_FALSE(accounts->AddPicture(sami, type, name)) << type << "/" << name;
     const std::int64_t game = accounts->RecordGameStart(3, 1, {sami, -2, lina, -4});
     ASSERT_GT(game, 0);
 
@@ -321,6 +342,26 @@ TEST_P(AccountsTest, StatisticsAreCountedFromTheRoomsResults) {
     // The log-in reply carries them, in the text the client reads.
     AccountReply r = LogIn("Omar", "pw3");
     EXPECT_EQ(GameStats::GameStatsToString(r.stats), "2*" + std::to_string(omar) + "*5*1*1*1*0/");
+}
+
+// What travels back: the client reads its whole profile from "FSCL", and a refusal's reason from
+// "FSRL" i1 and s1.
+TEST_P(AccountsTest, RepliesTravelAsTheClientReadsThem) {
+    AccountReply accepted = SignUp(Person("Sami", "pw1"));
+    MessageStruct fscl;
+    ASSERT_TRUE(fscl.DeSerialize(accepted.ToMessage().Serialize()));
+    EXPECT_EQ(fscl.CodeMsg, "FSCL");
+    EXPECT_EQ(fscl.Dest, "F");
+    EXPECT_EQ(fscl.MsgNo, 0);
+    EXPECT_EQ(Json::JsonToPlayerData(Scrambling::XorDecrypt(fscl.x)), accepted.profile);
+    EXPECT_EQ(GameStats::StringToGameStats(fscl.s1), std::optional(accepted.stats));
+
+    MessageStruct fsrl;
+    ASSERT_TRUE(fsrl.DeSerialize(SignUp(Person("sAmi", "other")).ToMessage().Serialize()));
+    EXPECT_EQ(fsrl.CodeMsg, "FSRL");
+    EXPECT_EQ(fsrl.i1, static_cast<int>(Refusal::NicknameTaken));
+    EXPECT_EQ(fsrl.s1, "NicknameTaken");
+    EXPECT_EQ(LogIn("Sami", "pw1", 100).ToMessage().CodeMsg, "FSRVERS");
 }
 
 TEST(AccountLevels, HalfALevelEvery25PointsUpTo5) {

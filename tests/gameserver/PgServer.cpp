@@ -118,3 +118,9 @@ PgServer& SharedPgServer() {
 }
 
 } // namespace kerno
+
+// libpqxx 6.4 leaks one PGresult when it finds its connection broken (the server ended it); the test
+// of a lost connection does exactly that. Only libpq's results are exempt from the leak check.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:PQmakeEmptyPGresult\n";
+}

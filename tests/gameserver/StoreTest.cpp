@@ -2,11 +2,13 @@
 
 #include "gameserver/PostgresStore.h"
 #include "tests/base/LogCapture.h"
+#include "tests/gameserver/PgServer.h"
 #include "tests/gameserver/StoreBackends.h"
 
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pqxx/pqxx>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@ TEST_P(StoreTest, NicknamesAndEmailsAreUniqueWhateverTheLetterCase) {
     const int id = store->CreateAccount(Account("Émile", "emile@example.org"));
     ASSERT_GT(id, 0);
     EXPECT_EQ(store->CreateAccount(Account("éMILE")), 0);
+    EXPECT_EQ(store->CreateAccount(Account("E\xCC\x81mile")), 0); // "E" + combining acute accent
     EXPECT_EQ(store->CreateAccount(Account("Other", "EMILE@example.ORG")), 0);
     EXPECT_GT(store->CreateAccount(Account("NoMail1")), id); // many accounts without an e-mail
     EXPECT_GT(store->CreateAccount(Account("NoMail2")), id);
@@ -105,10 +108,24 @@ TEST_P(StoreTest, AnAcknowledgedSaveSurvivesSigkill) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, ::testing::ValuesIn(StoreBackends()), BackendName);
 
+TEST(PostgresStoreTest, ALostConnectionIsOpenedAgain) {
+    const std::string db = SharedPgServer().FreshDatabase();
+    TempDataDir folder;
+    std::unique_ptr<Store> store = Store::Open(db, folder.path);
+    ASSERT_TRUE(store);
+    ASSERT_GT(store->CreateAccount(Account("Before")), 0);
+    pqxx::connection admin(SharedPgServer().Uri());
+    pqxx::nontransaction(admin).exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                     "WHERE pid <> pg_backend_pid() AND backend_type = 'client backend'");
+    EXPECT_GT(store->CreateAccount(Account("After")), 0);
+    EXPECT_TRUE(store->FindAccountByNickname("Before"));
+}
+
 TEST(StoreOpen, TheDbTextChoosesTheDatabase) {
     TempDataDir folder;
     EXPECT_TRUE(Store::Open("", folder.path / "data"));
-    EXPECT_TRUE(std::filesystem::exists(folder.path / "data" / "kerno-server.db"));
+    EXPECT_EQ(std::filesystem::status(folder.path / "data" / "kerno-server.db").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(Store::Open("sqlite:" + (folder.path / "a.db").string(), folder.path));
     EXPECT_TRUE(std::filesystem::exists(folder.path / "a.db"));
     std::ofstream(folder.path / "plain") << "a file, not a folder";

@@ -1,7 +1,7 @@
 #include "protocol/Consts.h"
 #include "protocol/Json.h"
-#include "tests/menus/MenusFixture.h"
 #include "tests/base/LogCapture.h"
+#include "tests/menus/MenusFixture.h"
 #include "ui/InputField.h"
 #include "ui/Toggle.h"
 

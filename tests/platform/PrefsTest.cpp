@@ -46,12 +46,15 @@ TEST_F(PrefsTest, AbsentKeysAndOtherKindsGiveTheDefault) {
 }
 
 TEST_F(PrefsTest, CorruptFileIsLoggedSetAsideAndReplaced) {
-    for (const char* content : {"{\"CashMoney\": 5", "[1, 2]", "\xff\xfe garbage"}) {
+    // The last one nests 200,000 deep: refused before it is read, it could not be written back.
+    const std::string deep = "{\"CashMoney\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    for (const std::string& content :
+         {std::string("{\"CashMoney\": 5"), std::string("[1, 2]"), std::string("\xff\xfe garbage"), deep}) {
         Prefs::Reset();
         std::ofstream(Prefs::FilePath(), std::ios::binary) << content;
         std::string logged;
         Log::SetConsoleSink([&](const std::string& line) { logged += line; });
-        EXPECT_EQ(Prefs::GetInt("CashMoney", 20), 20) << content;
+        EXPECT_EQ(Prefs::GetInt("CashMoney", 20), 20) << content.substr(0, 20);
         EXPECT_NE(logged.find("Prefs.json is not a JSON object"), std::string::npos) << logged;
         std::filesystem::path aside = Prefs::FilePath();
         aside += ".corrupt";
