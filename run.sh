@@ -2,6 +2,7 @@
 # ./run.sh        install what is missing, build (release) and start kerno
 # ./run.sh test   install, build the tests with ASan+UBSan and run them
 # ./run.sh bench  install, build (release) and run the benchmarks
+# ./run.sh server install, build (release) and start kerno-server (arguments after "server" go to it)
 # ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
 #                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
@@ -35,6 +36,12 @@ case "${1:-}" in
     cmake --build build -j "$jobs"
     find build/bench -type f -executable -name '*_bench' | sort | while read -r b; do "$b"; done
     ;;
+  server)
+    shift
+    configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build -j "$jobs" --target kerno-server
+    exec build/gameserver/kerno-server --assets-dir "$root/assets" "$@"
+    ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
     cmake --build build -j "$jobs"
@@ -55,7 +62,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench|fuzz [SECONDS]]" >&2
+    echo "usage: ./run.sh [test|bench|fuzz [SECONDS]|server [kerno-server options]]" >&2
     exit 2
     ;;
 esac
