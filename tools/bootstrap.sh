@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libfribidi-dev
   # window, input, rendering, audio, fonts, images
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core fonts-symbola libfontconfig-dev libpng-dev libstb-dev
+  fonts-dejavu-core fonts-symbola libfontconfig-dev libpng-dev
   # network, HTTP, passwords, storage, command lines
   libboost-dev libssl-dev openssl libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
   # the game server's production database and the tests' own throw-away one
