@@ -27,6 +27,24 @@ std::shared_ptr<OnlineRoom> Lobby::Create(int gameType) {
     return room;
 }
 
+Lobby::Place Lobby::QuickPlay(int gameType) {
+    {
+        std::lock_guard guard(lock);
+        dropClosed();
+        Place best;
+        int mostPeople = -1;
+        for (const auto& entry : rooms) {
+            const OnlineRoom::Listing listing = entry.second->GetListing();
+            if (listing.gameType != gameType || !listing.hasFreeSeat || listing.people <= mostPeople)
+                continue;
+            mostPeople = listing.people;
+            best = Place{entry.second, listing.lowestFreeSeat};
+        }
+        if (best.room) return best;
+    }
+    return Place{Create(gameType), 1};
+}
+
 std::shared_ptr<OnlineRoom> Lobby::Find(int roomId) {
     std::lock_guard guard(lock);
     const auto found = rooms.find(roomId);

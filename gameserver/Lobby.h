@@ -22,6 +22,13 @@ public:
 
     // A new open room of a game type 0-6, with robots on every seat; nullptr for another type.
     std::shared_ptr<OnlineRoom> Create(int gameType);
+    struct Place {
+        std::shared_ptr<OnlineRoom> room;
+        int seat = 1;
+    };
+    // Quick play: the lowest free seat of the open room of this type with the most people waiting,
+    // else seat 1 of a new room; no room for an unknown type.
+    Place QuickPlay(int gameType);
     // An open room, or nullptr.
     std::shared_ptr<OnlineRoom> Find(int roomId);
     // The records of rooms of this type with a free seat joined by "|", the invited room first.

@@ -260,13 +260,21 @@ bool OnlineRoom::nobodyLeft() {
 }
 
 void OnlineRoom::publish() {
-    bool free = false;
+    int people = 0, lowestFree = 0;
     std::array<int, 4> scores{};
     for (int s = 1; s <= 4; ++s) {
-        free = free || !room.isPersonAt(s);
+        if (room.isPersonAt(s))
+            ++people;
+        else if (lowestFree == 0)
+            lowestFree = s;
         scores[s - 1] = room.GetPlayerScore(s);
     }
-    Listing next{roomId, room.Game().Number(), free && !closed, closed,
+    Listing next{roomId,
+                 room.Game().Number(),
+                 lowestFree != 0 && !closed,
+                 closed,
+                 people,
+                 lowestFree,
                  ServerMessages::RoomRecord(roomId, room.Game().Number(), room.Players, scores)};
     std::lock_guard guard(listingLock);
     listing = std::move(next);

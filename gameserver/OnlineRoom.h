@@ -33,6 +33,9 @@ public:
         int gameType = 0;
         bool hasFreeSeat = false;
         bool closed = false;
+        int people = 0;
+        // 1-4, or 0 when every seat has a person.
+        int lowestFreeSeat = 0;
         std::string record;
     };
     struct Person {
