@@ -2,6 +2,7 @@
 # ./run.sh        install what is missing, build (release) and start kerno
 # ./run.sh test   install, build the tests with ASan+UBSan and run them
 # ./run.sh bench  install, build (release) and run the benchmarks
+# ./run.sh server [OPTIONS]  install, build (release) and start kerno-server on this machine
 # ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
 #                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
@@ -34,6 +35,13 @@ case "${1:-}" in
     cmake --build build -j "$jobs"
     find build/bench -type f -executable -name '*_bench' | sort | while read -r b; do "$b"; done
     ;;
+  server)
+    configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build -j "$jobs" --target kerno-server
+    mkdir -p build/server-data
+    shift
+    exec build/gameserver/kerno-server --data-dir build/server-data "$@"
+    ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
     cmake --build build -j "$jobs"
@@ -51,7 +59,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench|fuzz [SECONDS]]" >&2
+    echo "usage: ./run.sh [test|bench|server [OPTIONS]|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac
