@@ -131,7 +131,7 @@ TEST_F(AgainstServerTest, SignUpRefusalLobbyListAndJoiningARoomOfAnotherPerson) 
     }));
     EXPECT_TRUE(Find("SaveButton")->active) << "the panel no longer waits";
     EXPECT_FALSE(Find("WaitSpin")->active);
-    Screenshot("signup-refused-server");
+    Screenshot("online-signup-refused");
 
     SignUp("Layla");
     ASSERT_TRUE(FramesUntil(LoggedIn));
@@ -145,7 +145,7 @@ TEST_F(AgainstServerTest, SignUpRefusalLobbyListAndJoiningARoomOfAnotherPerson) 
     const PlayerRoomData& room = Lobby::Instance->listAvailableRooms.front();
     EXPECT_EQ(room.Nicknames[0], "Nadim");
     Frames(10); // the seats' pictures come in
-    Screenshot("lobby-server-rooms");
+    Screenshot("online-lobby-rooms");
     Node* seat2 = Lobby::Instance->GO_RoomList.front()->FindRecursiveOrNull("AvatarCircle2");
     ASSERT_TRUE(seat2 && seat2->toggle && seat2->toggle->onValueChanged);
     seat2->toggle->onValueChanged(true);
