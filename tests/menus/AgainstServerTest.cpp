@@ -1,6 +1,7 @@
 // The client's menus, lobby and transports against the real kerno-server, started for the test on
 // free loopback ports with its own SQLite database. Another person is a scripted connection.
 #include "menus/Lobby.h"
+#include "net/ReceivedData.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/soft/SoftCanvas.h"
 #include "profile/OnlineLink.h"
