@@ -269,9 +269,14 @@ TEST(OnlineQuickPlay, TakesTheLowestFreeSeatWhereMostPeopleWaitElseOpensARoom) {
             bound);
         return person;
     };
+    // The seat his id holds in the room record of his "LRJ" (1-4; 0 when he is not in it).
     const auto seatOf = [&](const ScriptedPlayer& p) {
         const auto joined = h.Last(p.session, Consts::EV_LOBY_ROOM_JOINED);
-        return joined ? joined->i2 : 0;
+        PlayerRoomData room;
+        if (!joined || !room.DeSerialize(joined->x)) return 0;
+        for (int seat = 0; seat < 4; ++seat)
+            if (room.PlayerIds[seat] == p.id) return seat + 1;
+        return 0;
     };
     // A room of the same game with one person waiting loses to the table with two.
     const auto alone = quickPlay("Layla", 6);

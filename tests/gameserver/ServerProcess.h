@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -18,7 +19,8 @@ namespace kerno {
 // The real kerno-server as a child process on free loopback ports, in its own data folder.
 class ServerProcess {
 public:
-    ServerProcess() {
+    // `extra`: more kerno-server options (timings of the test).
+    explicit ServerProcess(const std::vector<std::string>& extra = {}) {
         dataDir =
             std::filesystem::temp_directory_path() / ("kerno-server-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir);
@@ -29,11 +31,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string data = dataDir.string();
-        const char* argv[] = {
-            KERNO_SERVER_PROGRAM, "--data-dir", data.c_str(), "--host", "127.0.0.1", "--text-port", "0",
-            "--picture-port",     "0",          "--web-port", "0",      "--threads", "2",           nullptr};
-        if (posix_spawn(&pid, KERNO_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) !=
-            0)
+        std::vector<const char*> argv = {KERNO_SERVER_PROGRAM, "--data-dir", data.c_str(), "--host",
+                                         "127.0.0.1", "--text-port", "0", "--picture-port", "0",
+                                         "--web-port", "0", "--threads", "2"};
+        for (const std::string& option : extra) argv.push_back(option.c_str());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, KERNO_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()),
+                        environ) != 0)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
