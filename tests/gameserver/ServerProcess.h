@@ -1,18 +1,17 @@
 #pragma once
 
+#include "tests/base/SpawnPiped.h"
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace kerno {
 
@@ -24,24 +23,24 @@ public:
         dataDir =
             std::filesystem::temp_directory_path() / ("kerno-server-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir);
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string data = dataDir.string();
-        std::vector<const char*> argv = {KERNO_SERVER_PROGRAM, "--data-dir", data.c_str(), "--host",
-                                         "127.0.0.1", "--text-port", "0", "--picture-port", "0",
-                                         "--web-port", "0", "--threads", "2"};
-        for (const std::string& option : extra) argv.push_back(option.c_str());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, KERNO_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()),
-                        environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        stdoutOfChild = ::fdopen(out[0], "r");
+        std::vector<std::string> args = {KERNO_SERVER_PROGRAM,
+                                         "--data-dir",
+                                         dataDir.string(),
+                                         "--host",
+                                         "127.0.0.1",
+                                         "--text-port",
+                                         "0",
+                                         "--picture-port",
+                                         "0",
+                                         "--web-port",
+                                         "0",
+                                         "--threads",
+                                         "2"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const SpawnPiped child(std::move(args));
+        pid = child.pid;
+        if (child.readEnd < 0) return;
+        stdoutOfChild = ::fdopen(child.readEnd, "r");
         char line[256];
         while (pid > 0 && std::fgets(line, sizeof line, stdoutOfChild)) {
             const char* ports = std::strstr(line, "text port ");
