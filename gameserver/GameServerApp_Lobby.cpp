@@ -53,8 +53,7 @@ void GameServerApp::createRoom(SessionId id, int gameType, bool quickPlay) {
     ClientSession* s = find(id);
     if (!s) return;
     leaveRoom(*s, false);
-    const Lobby::Place place =
-        quickPlay ? lobby.QuickPlay(gameType) : Lobby::Place{lobby.Create(gameType), 1};
+    const Lobby::Place place = quickPlay ? lobby.QuickPlay(gameType) : lobby.Create(gameType);
     if (!place.room) return;
     s->lobbyGameType = gameType;
     seatAt(*s, place.room, place.seat);

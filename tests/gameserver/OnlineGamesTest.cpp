@@ -296,5 +296,25 @@ TEST(OnlineQuickPlay, TakesTheLowestFreeSeatWhereMostPeopleWaitElseOpensARoom) {
     EXPECT_TRUE(logs.Contains("no room of game type 9"));
 }
 
+// Two quick plays handled before either room seating has run: one room, two seats, not two half rooms.
+TEST(OnlineQuickPlay, TwoAtOnceShareOneRoom) {
+    ServerHarness h;
+    OnlineTable lobby(h, 1);
+    auto layla = lobby.enter("Layla"), rami = lobby.enter("Rami");
+    for (ScriptedPlayer* person : {layla.get(), rami.get()})
+        person->Send("L", Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY, [](MessageStruct& m) { m.i1 = 6; });
+    ASSERT_TRUE(h.RunUntil([&] {
+        layla->Poll();
+        rami->Poll();
+        return layla->roomId != 0 && rami->roomId != 0;
+    }));
+    EXPECT_EQ(layla->roomId, rami->roomId);
+    PlayerRoomData room;
+    const auto joined = h.Last(rami->session, Consts::EV_LOBY_ROOM_JOINED);
+    ASSERT_TRUE(joined && room.DeSerialize(joined->x));
+    EXPECT_EQ(room.PlayerIds[0], layla->id);
+    EXPECT_EQ(room.PlayerIds[1], rami->id);
+}
+
 } // namespace
 } // namespace kerno
