@@ -85,6 +85,7 @@ TEST(OnlineDropTest, ADroppedConnectionMidHandComesBackToItsSeatByItself) {
     EXPECT_NE(layla.Await("logged-in", 60), "") << "logged in again by itself";
     EXPECT_EQ(layla.Await("room", 60), room) << "back in his room";
     const std::string caughtUp = layla.Await("at hand", 60);
+    // A table back from the lobby starts empty: a hand number again means the catch-up dealt it.
     EXPECT_NE(caughtUp, "") << "the catch-up brings the hand under way: " << layla.Told();
     EXPECT_EQ(layla.Await("game-over", GameBound), "game-over") << layla.Told();
 }
