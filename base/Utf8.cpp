@@ -3,7 +3,9 @@
 namespace kerno {
 
 namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 } // namespace
 
 std::size_t Utf8::Length(std::string_view s) {
@@ -22,12 +24,90 @@ std::size_t Utf8::ByteOffset(std::string_view s, std::size_t index) {
     return s.size();
 }
 
-std::string Utf8::Left(std::string_view s, std::size_t n) { return std::string(s.substr(0, ByteOffset(s, n))); }
+std::string Utf8::Left(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, ByteOffset(s, n)));
+}
 
 std::string Utf8::Right(std::string_view s, std::size_t n) {
     std::size_t length = Length(s);
     if (length <= n) return std::string(s);
     return std::string(s.substr(ByteOffset(s, length - n)));
+}
+
+std::u32string Utf8::Decode(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const int extra = lead < 0x80                   ? 0
+                          : lead >= 0xC2 && lead < 0xE0 ? 1
+                          : lead >= 0xE0 && lead < 0xF0 ? 2
+                          : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                        : -1;
+        char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+        int read = 0;
+        while (extra > 0 && read < extra && i + 1 + read < s.size() && IsContinuation(s[i + 1 + read]))
+            c = (c << 6) | (static_cast<unsigned char>(s[i + 1 + read++]) & 0x3F);
+        const bool shortest = extra < 2 || (extra == 2 ? c >= 0x800 : c >= 0x10000);
+        if (extra < 0 || read < extra || !shortest || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+            out.push_back(0xFFFD);
+            i += 1 + std::size_t(read);
+            continue;
+        }
+        out.push_back(c);
+        i += 1 + std::size_t(extra);
+    }
+    return out;
+}
+
+std::string Utf8::Encode(std::u32string_view codePoints) {
+    std::string out;
+    out.reserve(codePoints.size());
+    for (char32_t c : codePoints) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::u16string Utf8::ToUtf16(std::string_view s) {
+    std::u16string out;
+    for (char32_t c : Decode(s)) {
+        if (c < 0x10000) {
+            out.push_back(char16_t(c));
+            continue;
+        }
+        c -= 0x10000;
+        out.push_back(char16_t(0xD800 + (c >> 10)));
+        out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+    }
+    return out;
+}
+
+std::string Utf8::FromUtf16(std::u16string_view units) {
+    std::u32string points;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        points.push_back(c); // a lone surrogate becomes U+FFFD in Encode
+    }
+    return Encode(points);
 }
 
 } // namespace kerno

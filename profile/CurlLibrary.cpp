@@ -1,9 +1,8 @@
 #include "profile/CurlLibrary.h"
 
 #include "base/Log.h"
-#include "platform/sdl/RuntimeLibrary.h"
+#include "platform/RuntimeLibrary.h"
 
-#include <SDL.h>
 #include <string>
 
 namespace kerno {
@@ -16,19 +15,21 @@ template <class F> bool Bind(void* object, F& slot, const char* name) {
 
 CurlLibrary* Load() {
     static CurlLibrary curl;
-    void* object = SDL_LoadObject("libcurl.so.4");
+    std::string error;
+    void* object = RuntimeLibrary::Open("libcurl.so.4", error);
     if (!object) {
-        Log::w(std::string("HTTP: libcurl not found: ") + SDL_GetError(), 5);
+        Log::w("HTTP: libcurl not found: " + error, 5);
         return nullptr;
     }
-    bool ok = Bind(object, curl.easy_init, "curl_easy_init") & Bind(object, curl.easy_setopt, "curl_easy_setopt") &
+    bool ok = Bind(object, curl.easy_init, "curl_easy_init") &
+              Bind(object, curl.easy_setopt, "curl_easy_setopt") &
               Bind(object, curl.easy_perform, "curl_easy_perform") &
               Bind(object, curl.easy_cleanup, "curl_easy_cleanup") &
               Bind(object, curl.easy_strerror, "curl_easy_strerror") &
               Bind(object, curl.slist_append, "curl_slist_append") &
               Bind(object, curl.slist_free_all, "curl_slist_free_all");
     if (ok) return &curl;
-    SDL_UnloadObject(object);
+    RuntimeLibrary::Close(object);
     return nullptr;
 }
 

@@ -153,7 +153,7 @@ void GameManager::BindButtons() {
         {"ButtonQuitter", &GameManager::GoToMenu}};
     for (auto [name, action] : actions)
         if (Node* b = root.FindRecursiveOrNull(name); b && b->button)
-            b->button->onClick = [this, action] { (this->*action)(); };
+            b->button->onClick = [this, action = action] { (this->*action)(); };
 }
 
 void GameManager::Start() {

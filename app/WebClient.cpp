@@ -1,0 +1,98 @@
+#include "app/WebClient.h"
+
+#include "base/Log.h"
+#include "platform/sdl/Desktop.h"
+#include "protocol/Consts.h"
+#include "protocol/MessageStruct.h"
+#include "table/GameManager.h"
+#include "table/GameTable.h"
+
+#include <algorithm>
+
+namespace kerno {
+
+namespace {
+
+const std::filesystem::path DataFolder = "/kerno";
+constexpr double DealWatchMs = 2000;
+
+// Takes "--speed N" out of the options not known to the command line; 1 when absent or wrong.
+int TakeSpeed(std::vector<std::string>& extra) {
+    auto it = std::find(extra.begin(), extra.end(), "--speed");
+    if (it == extra.end()) return 1;
+    int speed = 1;
+    if (it + 1 != extra.end()) {
+        speed = std::clamp(std::atoi((it + 1)->c_str()), 1, 200);
+        extra.erase(it + 1);
+    }
+    extra.erase(it);
+    return speed;
+}
+
+} // namespace
+
+WebClient::WebClient(CommandLine o)
+    : ClientCore(std::move(o), [] { Log::w("Quit: a page is closed by its browser", 3); }),
+      page(AssetFolder() / "images", DataFolder) {
+    speed = TakeSpeed(options.ignored);
+    if (options.dataDir.empty()) options.dataDir = DataFolder.string();
+}
+
+bool WebClient::Start() {
+    Log::w("Web: " + std::to_string(page.RestoreData()) + " saved files restored", 3);
+    Renderer::SetActive(&page.Draw());
+    Desktop::InstallClipboard();
+    sounds = std::make_unique<SoundManager>(&audio.Music(), &audio.Effect(0), &audio.Effect(1),
+                                            &audio.Effect(2), AssetFolder() / "sounds");
+    if (!Prepare()) {
+        WebPage::Report("failed", "start");
+        return false;
+    }
+    page.Run([this](double dt) { Frame(dt); });
+    return true;
+}
+
+void WebClient::Shown(Scene& shown) {
+    shown.SetViewSize(page.Draw().ViewSize());
+    if (sounds) sounds->Start();
+    watched = nullptr;
+    WebPage::Report("scene", shown.name);
+}
+
+void WebClient::WatchTable() {
+    if (watched == scene.get()) return;
+    watched = scene.get();
+    GameManager* table = GameTable::Of(*scene);
+    if (!table) return;
+    table->onEvent = [this](const MessageStruct& m) {
+        if (m.CodeMsg == Consts::EV_CARD_DISTRIBUTION && dealStartMs < 0) dealStartMs = WebPage::NowMs();
+    };
+    if (options.autoplay) table->AskToChangePlayerActive();
+}
+
+void WebClient::Frame(double dt) {
+    const double start = WebPage::NowMs();
+    page.PumpEvents(*scene);
+    for (int i = 0; i < speed; ++i) {
+        Step(dt);
+        WatchTable();
+    }
+    CanvasRenderer& canvas = page.Draw();
+    canvas.BeginFrame({0, 0, 0, 1});
+    scene->Draw(canvas);
+    const double end = WebPage::NowMs();
+    if (!drawnOnce) {
+        drawnOnce = true;
+        WebPage::Report("firstFrameMs", std::to_string(end));
+    }
+    if (dealStartMs >= 0 && start - dealStartMs < DealWatchMs) {
+        dealFrames.Add(end - start);
+    } else if (dealStartMs >= 0 && !dealFrames.Empty()) {
+        WebPage::Report("dealFrames", dealFrames.Summary());
+        dealFrames = {};
+    }
+    if (GameManager* table = GameTable::Of(*scene); table && table->isGameOver)
+        WebPage::Report("gameOver", "1");
+}
+
+} // namespace kerno
