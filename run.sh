@@ -2,12 +2,14 @@
 # ./run.sh        install what is missing, build (release) and start kerno
 # ./run.sh test   install, build the tests with ASan+UBSan and run them
 # ./run.sh bench  install, build (release) and run the benchmarks
+# ./run.sh web    install, build the web page (build-web/web) and serve it on http://127.0.0.1:8080/
+#                 (KERNO_WEB_PORT for another port)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-tools/bootstrap.sh
+tools/bootstrap.sh "${1:-}"
 
 configure() { # build-dir, extra cmake args...
   local dir=$1; shift
@@ -26,6 +28,10 @@ case "${1:-}" in
     cmake --build build -j "$jobs"
     find build/bench -type f -executable -name '*_bench' | sort | while read -r b; do "$b"; done
     ;;
+  web)
+    tools/web/build.sh
+    exec node tools/web/serve.mjs build-web/web "${KERNO_WEB_PORT:-8080}"
+    ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
     cmake --build build -j "$jobs"
@@ -43,7 +49,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench]" >&2
+    echo "usage: ./run.sh [test|bench|web]" >&2
     exit 2
     ;;
 esac

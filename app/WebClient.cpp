@@ -64,10 +64,16 @@ void WebClient::WatchTable() {
     watched = scene.get();
     GameManager* table = GameTable::Of(*scene);
     if (!table) return;
-    table->onEvent = [this](const MessageStruct& m) {
-        if (m.CodeMsg == Consts::EV_CARD_DISTRIBUTION && dealStartMs < 0) dealStartMs = WebPage::NowMs();
+    autoplayAsked = false;
+    table->onEvent = [this, table](const MessageStruct& m) {
+        if (m.CodeMsg != Consts::EV_CARD_DISTRIBUTION) return;
+        if (dealStartMs < 0) dealStartMs = WebPage::NowMs();
+        // Once the seats are taken and dealt to, the robots take the local seat over.
+        if (options.autoplay && !autoplayAsked) {
+            autoplayAsked = true;
+            table->AskToChangePlayerActive();
+        }
     };
-    if (options.autoplay) table->AskToChangePlayerActive();
 }
 
 void WebClient::Frame(double dt) {

@@ -31,6 +31,7 @@ private:
     std::unique_ptr<SoundManager> sounds;
     int speed = 1;
     bool drawnOnce = false;
+    bool autoplayAsked = false;
     Scene* watched = nullptr;
     double dealStartMs = -1;
     FrameTimes dealFrames; // update + drawing of the frames in the two seconds after the cards are dealt

@@ -19,9 +19,9 @@ struct Letter {
     Joining joining;
 };
 
-// U+0621 … U+064A; a zero form marks a code point without presentation forms.
+// U+0621 … U+064A; a zero form marks a code point left as it is (the hamza, which never joins, too).
 constexpr Letter Letters[] = {
-    {0xFE80, Joining::None},  {0xFE81, Joining::Right}, {0xFE83, Joining::Right},
+    {0, Joining::None},       {0xFE81, Joining::Right}, {0xFE83, Joining::Right},
     {0xFE85, Joining::Right}, {0xFE87, Joining::Right}, {0xFE89, Joining::Dual},
     {0xFE8D, Joining::Right}, {0xFE8F, Joining::Dual},  {0xFE93, Joining::Right},
     {0xFE95, Joining::Dual},  {0xFE99, Joining::Dual},  {0xFE9D, Joining::Dual},

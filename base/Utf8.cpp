@@ -35,27 +35,36 @@ std::string Utf8::Right(std::string_view s, std::size_t n) {
 }
 
 std::u32string Utf8::Decode(std::string_view s) {
+    // Each ill-formed part (the longest start of a valid sequence, else one byte) reads as one U+FFFD,
+    // as ICU and the browsers read it.
     std::u32string out;
     out.reserve(s.size());
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
+        const unsigned char lead = byte(i);
         const int extra = lead < 0x80                   ? 0
                           : lead >= 0xC2 && lead < 0xE0 ? 1
                           : lead >= 0xE0 && lead < 0xF0 ? 2
                           : lead >= 0xF0 && lead < 0xF5 ? 3
                                                         : -1;
-        char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        int read = 0;
-        while (extra > 0 && read < extra && i + 1 + read < s.size() && IsContinuation(s[i + 1 + read]))
-            c = (c << 6) | (static_cast<unsigned char>(s[i + 1 + read++]) & 0x3F);
-        const bool shortest = extra < 2 || (extra == 2 ? c >= 0x800 : c >= 0x10000);
-        if (extra < 0 || read < extra || !shortest || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-            out.push_back(0xFFFD);
-            i += 1 + std::size_t(read);
+        if (extra <= 0) {
+            out.push_back(extra == 0 ? lead : 0xFFFD);
+            ++i;
             continue;
         }
-        out.push_back(c);
-        i += 1 + std::size_t(extra);
+        // The second byte's range excludes overlong forms, surrogates and code points above U+10FFFF.
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        char32_t c = lead & (0x7F >> (extra + 1));
+        int read = 0;
+        while (read < extra && i + 1 + read < s.size()) {
+            const unsigned char next = byte(i + 1 + std::size_t(read));
+            if (read == 0 ? (next < low || next > high) : !IsContinuation(char(next))) break;
+            c = (c << 6) | (next & 0x3F);
+            ++read;
+        }
+        out.push_back(read == extra ? c : 0xFFFD);
+        i += 1 + std::size_t(read);
     }
     return out;
 }

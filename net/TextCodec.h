@@ -15,8 +15,8 @@ public:
     static std::string XorUtf16(std::string_view utf8, std::string_view key);
     // Standard Base64 with padding.
     static std::string Base64Encode(std::string_view bytes);
-    // Blanks (" \t\r\n") are skipped; nothing for any other character outside the alphabet or a
-    // wrong padding.
+    // Blanks (" \t\r\n") are skipped; nothing for any other character outside the alphabet, a
+    // missing or wrong padding, or bits set after the last byte.
     static std::optional<std::string> Base64Decode(std::string_view text);
 };
 

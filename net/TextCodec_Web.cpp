@@ -52,8 +52,10 @@ std::optional<std::string> TextCodec::Base64Decode(std::string_view text) {
             group = 0;
         }
     }
+    // Padded to whole groups of four, and no bits set beyond the last byte.
     const int tail = sextets % 4;
-    if (tail == 1 || padding > 2 || (padding > 0 && tail + padding != 4)) return std::nullopt;
+    if (tail == 1 || (tail == 0 ? padding != 0 : tail + padding != 4)) return std::nullopt;
+    if (tail != 0 && (group & ((1u << (tail == 2 ? 4 : 2)) - 1)) != 0) return std::nullopt;
     if (tail >= 2) out.push_back(char(group >> (tail == 2 ? 4 : 10)));
     if (tail == 3) out.push_back(char(group >> 2));
     return out;

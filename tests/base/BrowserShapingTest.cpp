@@ -1,7 +1,7 @@
 // The web build's Arabic shaping (a table and the needed part of the bidirectional algorithm) must
 // give what fribidi gives on the desktop, since the same text layout draws both.
 #include "base/ArabicShaping.h"
-#include "base/ReadAll.h"
+#include "tests/base/ReadAll.h"
 
 #include <gtest/gtest.h>
 #include <string>
