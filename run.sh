@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./run.sh        install what is missing, build (release) and start kerno
-# ./run.sh test   install, build the tests with ASan+UBSan and run them
+# ./run.sh test   install, build the tests with ASan+UBSan and run them (the web page in Chromium too)
 # ./run.sh bench  install, build (release) and run the benchmarks
 # ./run.sh web    install, build the web page (build-web/web) and serve it on http://127.0.0.1:8080/
 #                 (KERNO_WEB_PORT for another port)
@@ -9,7 +9,11 @@ cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-tools/bootstrap.sh "${1:-}"
+# The tests include the web page's (built with emscripten, run in Chromium): they need the web packages.
+case "${1:-}" in
+  test | web) tools/bootstrap.sh web ;;
+  *) tools/bootstrap.sh ;;
+esac
 
 configure() { # build-dir, extra cmake args...
   local dir=$1; shift

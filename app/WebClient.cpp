@@ -64,16 +64,20 @@ void WebClient::WatchTable() {
     watched = scene.get();
     GameManager* table = GameTable::Of(*scene);
     if (!table) return;
-    autoplayAsked = false;
-    table->onEvent = [this, table](const MessageStruct& m) {
+    autoplay = options.autoplay ? Autoplay::Waiting : Autoplay::Off;
+    table->onEvent = [this](const MessageStruct& m) {
         if (m.CodeMsg != Consts::EV_CARD_DISTRIBUTION) return;
         if (dealStartMs < 0) dealStartMs = WebPage::NowMs();
-        // Once the seats are taken and dealt to, the robots take the local seat over.
-        if (options.autoplay && !autoplayAsked) {
-            autoplayAsked = true;
-            table->AskToChangePlayerActive();
-        }
+        if (autoplay == Autoplay::Waiting) autoplay = Autoplay::Due;
     };
+}
+
+void WebClient::AskForRobotPlay() {
+    if (autoplay != Autoplay::Due) return;
+    // Once the cards are dealt, and between two steps rather than while the table reads its
+    // messages (the local room answers at once), the robots take the local seat over.
+    autoplay = Autoplay::Asked;
+    if (GameManager* table = GameTable::Of(*scene)) table->AskToChangePlayerActive();
 }
 
 void WebClient::Frame(double dt) {
@@ -82,6 +86,7 @@ void WebClient::Frame(double dt) {
     for (int i = 0; i < speed; ++i) {
         Step(dt);
         WatchTable();
+        AskForRobotPlay();
     }
     CanvasRenderer& canvas = page.Draw();
     canvas.BeginFrame({0, 0, 0, 1});

@@ -23,15 +23,16 @@ public:
 private:
     void Frame(double dt);
     void Shown(Scene& shown) override;
-    // With autoplay, the robots play the local seat; the deal's frames are timed.
+    // Times the deal's frames and, with autoplay, waits for the first deal.
     void WatchTable();
+    void AskForRobotPlay();
 
     WebPage page;
     WebAudio audio;
     std::unique_ptr<SoundManager> sounds;
     int speed = 1;
     bool drawnOnce = false;
-    bool autoplayAsked = false;
+    enum class Autoplay { Off, Waiting, Due, Asked } autoplay = Autoplay::Off;
     Scene* watched = nullptr;
     double dealStartMs = -1;
     FrameTimes dealFrames; // update + drawing of the frames in the two seconds after the cards are dealt

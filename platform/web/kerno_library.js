@@ -173,20 +173,25 @@ mergeInto(LibraryManager.library, {
       return [css, metrics];
     },
 
-    resumeAudio: function() {
+    // The page's audio, made on first use; the browser starts it only from a press (resume).
+    audioContext: function() {
       if (!KW.audio) {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return null;
         KW.audio = new Context();
       }
-      if (KW.audio.state === 'suspended') KW.audio.resume().catch(() => {});
       return KW.audio;
+    },
+
+    resumeAudio: function() {
+      const audio = KW.audioContext();
+      if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
     },
 
     // A channel's gain and what it plays.
     channel: function(i) {
       if (!KW.channels[i]) {
-        const audio = KW.resumeAudio();
+        const audio = KW.audioContext();
         if (!audio) return null;
         const gain = audio.createGain();
         gain.connect(audio.destination);

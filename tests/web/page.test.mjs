@@ -34,9 +34,12 @@ const browser = await puppeteer.launch({
          ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
 });
 
-// A page at the address with the query, its console errors, failed requests and uncaught exceptions collected.
+// A page at the address with the query, its console errors, failed requests and uncaught exceptions
+// collected. The menus share the browser's storage (a second visit remembers the first); each table
+// is a first visit of its own, in a context with empty storage.
 async function open(query, viewport) {
-  const page = await browser.newPage();
+  const firstVisit = query.includes('single=');
+  const page = firstVisit ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
   const errors = [];
   page.on('console', m => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
   page.on('pageerror', e => errors.push('exception: ' + e.message));
@@ -72,17 +75,25 @@ function noErrors(errors, what) {
 }
 
 try {
-  { // The menu, after the start-up screen.
+  { // The menu, after the start-up screen: a first visit chooses its language and accepts the terms
+    // with the mouse; the page keeps both for the next visits.
     const {page, errors} = await open('');
     await waitFor(page, () => window.kerno.scene === 'Menu', 20000);
     await new Promise(r => setTimeout(r, 1500));
     check(await colours(page) > 40, 'the menu draws');
     console.log(JSON.stringify({perf: 'first frame', ms: Number(await reported(page, 'firstFrameMs'))}));
+    await shot(page, 'web-menu-language.png');
+    for (const [x, y, what] of [[840, 306, 'English'], [786, 553, 'the terms accepted']]) {
+      const before = await page.screenshot({encoding: 'base64'});
+      await page.mouse.click(x, y);
+      await new Promise(r => setTimeout(r, 1500));
+      check(await page.screenshot({encoding: 'base64'}) !== before, `a click on the canvas chooses ${what}`);
+    }
     await shot(page, 'web-menu.png');
     noErrors(errors, 'menu');
     await page.close();
   }
-  { // The menu in Arabic.
+  { // The menu in Arabic (the terms were accepted by the visit before).
     const {page, errors} = await open('?lang=AR&scene=Menu');
     await waitFor(page, () => window.kerno.scene === 'Menu', 20000);
     await new Promise(r => setTimeout(r, 1500));
