@@ -1,6 +1,7 @@
 #include "app/WebClient.h"
 
 #include "base/Log.h"
+#include "menus/MenuManager.h"
 #include "platform/sdl/Desktop.h"
 #include "protocol/Consts.h"
 #include "protocol/MessageStruct.h"
@@ -16,17 +17,36 @@ namespace {
 const std::filesystem::path DataFolder = "/kerno";
 constexpr double DealWatchMs = 2000;
 
+// Takes "--NAME VALUE" out of the options not known to the command line; "" when absent.
+std::string TakeOption(std::vector<std::string>& extra, std::string_view name) {
+    auto it = std::find(extra.begin(), extra.end(), "--" + std::string(name));
+    if (it == extra.end()) return {};
+    std::string value = it + 1 != extra.end() ? *(it + 1) : "";
+    extra.erase(it, it + (it + 1 != extra.end() ? 2 : 1));
+    return value;
+}
+
 // Takes "--speed N" out of the options not known to the command line; 1 when absent or wrong.
 int TakeSpeed(std::vector<std::string>& extra) {
-    auto it = std::find(extra.begin(), extra.end(), "--speed");
-    if (it == extra.end()) return 1;
-    int speed = 1;
-    if (it + 1 != extra.end()) {
-        speed = std::clamp(std::atoi((it + 1)->c_str()), 1, 200);
-        extra.erase(it + 1);
+    const std::string speed = TakeOption(extra, "speed");
+    return speed.empty() ? 1 : std::clamp(std::atoi(speed.c_str()), 1, 200);
+}
+
+bool IsNumber(const std::string& s) {
+    return !s.empty() && s.size() <= 9 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The https form of an invitation, "/?room=R&mode=M", opens the page at that room as the app link
+// "kerno://join?room=R&mode=M" does; anything but plain numbers is ignored with a log line.
+void TakeInvitation(std::vector<std::string>& extra) {
+    const std::string room = TakeOption(extra, "room"), mode = TakeOption(extra, "mode");
+    if (room.empty() && mode.empty()) return;
+    if (!IsNumber(room) || !IsNumber(mode)) {
+        Log::w("Web: an invitation needs a room and a mode number; ignored", 4);
+        return;
     }
-    extra.erase(it);
-    return speed;
+    MenuManager::startLink = "kerno://join?room=" + room + "&mode=" + mode;
 }
 
 } // namespace
@@ -35,6 +55,7 @@ WebClient::WebClient(CommandLine o)
     : ClientCore(std::move(o), [] { Log::w("Quit: a page is closed by its browser", 3); }),
       page(AssetFolder() / "images", DataFolder) {
     speed = TakeSpeed(options.ignored);
+    TakeInvitation(options.ignored);
     if (options.dataDir.empty()) options.dataDir = DataFolder.string();
 }
 

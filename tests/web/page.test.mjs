@@ -102,6 +102,13 @@ try {
     noErrors(errors, 'Arabic menu');
     await page.close();
   }
+  { // The https form of an invitation opens the page at the room's game in the lobby.
+    const {page, errors} = await open('?room=12&mode=1');
+    await waitFor(page, () => window.kerno.scene === 'Lobby', 20000).catch(() => {});
+    check(await reported(page, 'scene') === 'Lobby', 'an invitation (?room=12&mode=1) opens the lobby');
+    noErrors(errors, 'invitation');
+    await page.close();
+  }
   { // A phone held upright: the table fitted to the narrow screen, touch input.
     const {page, errors} = await open('?single=tarneeb&seed=7&lang=EN',
                                       {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
