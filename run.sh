@@ -2,8 +2,10 @@
 # ./run.sh        install what is missing, build (release) and start kerno
 # ./run.sh test   install, build the tests with ASan+UBSan and run them (the web page in Chromium too)
 # ./run.sh bench  install, build (release) and run the benchmarks
-# ./run.sh web    install, build the web page (build-web/web) and serve it on http://127.0.0.1:8080/
-#                 (KERNO_WEB_PORT for another port)
+# ./run.sh web    install, build the web page (build-web/web) and kerno-server, which serves it on
+#                 http://127.0.0.1:8080/ beside "/WS" (KERNO_WEB_PORT for another port)
+# ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
+#                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -12,7 +14,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # The tests include the web page's (built with emscripten, run in Chromium): they need the web packages.
 case "${1:-}" in
   test | web) tools/bootstrap.sh web ;;
-  *) tools/bootstrap.sh ;;
+  *) tools/bootstrap.sh "${1:-}" ;;
 esac
 
 configure() { # build-dir, extra cmake args...
@@ -27,6 +29,12 @@ case "${1:-}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-test --output-on-failure -j "$jobs"
     ;;
+  fuzz)
+    CC=clang-14 CXX=clang++-14 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_FUZZ=ON \
+      -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build-fuzz -j "$jobs" --target kerno_fuzz
+    exec fuzz/campaign.sh build-fuzz "${2:-600}"
+    ;;
   bench)
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF
     cmake --build build -j "$jobs"
@@ -34,7 +42,10 @@ case "${1:-}" in
     ;;
   web)
     tools/web/build.sh
-    exec node tools/web/serve.mjs build-web/web "${KERNO_WEB_PORT:-8080}"
+    configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build -j "$jobs" --target kerno-server
+    # The page and its files on the web port, beside the game server's "/WS".
+    exec build/gameserver/kerno-server --web-root build-web/web --web-port "${KERNO_WEB_PORT:-8080}"
     ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
@@ -53,7 +64,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench|web]" >&2
+    echo "usage: ./run.sh [test|bench|web|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

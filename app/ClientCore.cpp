@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "base/SoundManager.h"
 #include "net/Network.h"
+#include "profile/OnlineLink.h"
 #include "protocol/DataManager.h"
 #include "rules/CardGameRules52.h"
 #include "table/DataManager2.h"
@@ -47,6 +48,8 @@ ClientCore::ClientCore(CommandLine o, std::function<void()> quit) : options(std:
         if (!registry.Has(name)) registry.Register(name, fromFile(name));
 }
 
+ClientCore::~ClientCore() = default;
+
 std::filesystem::path ClientCore::AssetFolder() {
     if (const char* env = std::getenv("KERNO_ASSETS_DIR"); env && *env) return env;
     std::error_code ec;
@@ -71,6 +74,7 @@ bool ClientCore::Prepare() {
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     StartServices();
+    online = std::make_unique<OnlineLink>(OnlineLink::Options{options.server, options.transport});
     if (options.seed) {
         CardGameRules52::Seed(*options.seed);
         EffectRandom::Seed(static_cast<std::uint32_t>(*options.seed));
@@ -106,6 +110,7 @@ bool ClientCore::Show(const std::string& name) {
 }
 
 void ClientCore::Step(double dt) {
+    online->Update();
     scene->Update(dt);
     if (std::string next = registry.TakePending(); !next.empty()) Show(next);
 }

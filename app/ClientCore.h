@@ -10,6 +10,8 @@
 
 namespace kerno {
 
+class OnlineLink;
+
 // What the desktop program and the web page share: the settings from the command line (or the page's
 // address), the scenes by name, the scene shown and its switches, the services every scene uses.
 class ClientCore {
@@ -18,7 +20,7 @@ public:
 
     // quit: what "Quit" in the menu does.
     ClientCore(CommandLine options, std::function<void()> quit);
-    virtual ~ClientCore() = default;
+    virtual ~ClientCore();
     ClientCore(const ClientCore&) = delete;
     ClientCore& operator=(const ClientCore&) = delete;
 
@@ -29,7 +31,8 @@ public:
 protected:
     // Reads the settings, starts the services and shows the first scene; false when it cannot.
     bool Prepare();
-    // Advances the scene by dt and carries out a scene switch asked for meanwhile.
+    // Hands the connections' news to the profile layer, advances the scene by dt and carries out a
+    // scene switch asked for meanwhile.
     void Step(double dt);
     bool Show(const std::string& name);
     // A new scene has just become the current one.
@@ -38,6 +41,7 @@ protected:
     CommandLine options;
     SceneRegistry registry;
     std::unique_ptr<Scene> scene;
+    std::unique_ptr<OnlineLink> online; // the connections to the game server
 
 private:
     // Wires the services every scene uses: the scrambling key, the settings store, the sound rules.

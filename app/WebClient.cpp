@@ -57,6 +57,10 @@ WebClient::WebClient(CommandLine o)
     speed = TakeSpeed(options.ignored);
     TakeInvitation(options.ignored);
     if (options.dataDir.empty()) options.dataDir = DataFolder.string();
+    // Online play goes over the browser's WebSocket, to the server the page came from unless the
+    // address names another.
+    options.transport = "ws";
+    if (options.server.empty()) options.server = WebPage::ServerWebSocketUrl();
 }
 
 bool WebClient::Start() {

@@ -1,19 +1,43 @@
+# Under clang's sanitizers, files with coroutines are built without the function-type check: clang 14
+# cannot emit it for a coroutine's split parts ("Cannot represent a difference across sections").
+function(kerno_coroutines_unchecked)
+  if(NOT (KERNO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    return()
+  endif()
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(STRINGS ${path} coroutine REGEX "co_await|co_return|co_yield" LIMIT_COUNT 1)
+    if(coroutine)
+      set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=function)
+    endif()
+  endforeach()
+endfunction()
+
 # kerno_library(NAME SOURCES... [DEPS libs...]): one static library per subsystem folder.
 function(kerno_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  kerno_coroutines_unchecked(${ARG_SOURCES})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kerno_test(NAME SOURCES... [DEPS libs...]): one GoogleTest executable, its cases registered with ctest.
-# Tests run with the repository root as working folder so they find assets/.
+# kerno_test(NAME [ONE_PROCESS] SOURCES... [DEPS libs...]): one GoogleTest executable, its cases
+# registered with ctest one by one, or with ONE_PROCESS as a single ctest test (for programs that start
+# a costly server once for all their cases). Tests run with the repository root as working folder so
+# they find assets/.
 function(kerno_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "" "SOURCES;DEPS" ${ARGN})
+  kerno_coroutines_unchecked(${ARG_SOURCES})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_ONE_PROCESS)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
 endfunction()
 
 # kerno_bench(NAME SOURCES... [DEPS libs...]): one Google Benchmark program.

@@ -18,8 +18,8 @@ namespace kerno {
 
 namespace {
 
-constexpr std::array<const char*, 3> Tabs = {"400", "Tarneeb", "Leekha"};
-constexpr std::array<const char*, 3> Pages = {"400_en", "Tarneeb_en", "Leekha_en"};
+constexpr std::array<const char*, 4> Tabs = {"400", "Tarneeb", "Leekha", "Uno"};
+constexpr std::array<const char*, 4> Pages = {"400_en", "Tarneeb_en", "Leekha_en", "Uno_en"};
 
 Color Hex(unsigned rgb) {
     return {((rgb >> 16) & 255) / 255.f, ((rgb >> 8) & 255) / 255.f, (rgb & 255) / 255.f, 1};
@@ -45,7 +45,7 @@ void Help::Start() {
     ProfileManager::init(*root.GetScene());
     Network::ConnectServer();
     if (GO_Home && GO_Home->button) GO_Home->button->onClick = [this] { GoToPreviousScreen(); };
-    for (int t = 0; t < 3 && GO_FiltrePanel; ++t)
+    for (int t = 0; t < int(Tabs.size()) && GO_FiltrePanel; ++t)
         if (Node* tab = GO_FiltrePanel->find_or_null(Tabs[t]); tab && tab->button)
             tab->button->onClick = [this, t] { GoHelp(t + 1); };
     if (Scene* s = root.GetScene()) s->onBack = [this] { GoToPreviousScreen(); };
@@ -59,14 +59,14 @@ void Help::Update(double dt) {
 void Help::GoHelp(int typ) {
     scope = typ;
     Log::w("GoHelp Type==" + std::to_string(typ), 1);
-    for (int t = 0; t < 3 && GO_FiltrePanel; ++t)
+    for (int t = 0; t < int(Tabs.size()) && GO_FiltrePanel; ++t)
         if (Node* tab = GO_FiltrePanel->find_or_null(Tabs[t]))
             tab->color = Hex(t + 1 == typ ? 0x1C7358 : 0xBF9819);
     if (!go_MenuContainer) return;
     Node* content = go_MenuContainer->scrollView
                         ? go_MenuContainer->find_or_null(go_MenuContainer->scrollView->content)
                         : go_MenuContainer;
-    for (int t = 0; t < 3 && content; ++t) {
+    for (int t = 0; t < int(Tabs.size()) && content; ++t) {
         Node* page = content->find_or_null(Pages[t]);
         if (!page) continue;
         page->active = t + 1 == typ;

@@ -19,7 +19,7 @@ public:
 
     static std::unique_ptr<Scene> Make();
     // The tab that explains a game code.
-    static int TabFor(int gameCode) { return gameCode == 0 ? 1 : gameCode == 1 ? 2 : 3; }
+    static int TabFor(int gameCode) { return gameCode == 0 ? 1 : gameCode == 1 ? 2 : gameCode == 6 ? 4 : 3; }
 
     void Start() override;
     void Update(double dt) override;

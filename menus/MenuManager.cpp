@@ -17,6 +17,7 @@
 #include "ui/Scene.h"
 #include "ui/SceneLoader.h"
 #include "ui/Slider.h"
+#include "ui/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,6 +76,7 @@ void MenuManager::FindElements() {
     GO_InfoPanel = Canvas->FindRecursiveOrNull("InfoPanel");
     GO_IPTxt = GO_InfoPanel ? GO_InfoPanel->FindRecursiveOrNull("IPTxt") : nullptr;
     GO_ConfigTxt = GO_InfoPanel ? GO_InfoPanel->FindRecursiveOrNull("ConfigTxt") : nullptr;
+    GO_ServerName = Canvas->FindRecursiveOrNull("ServerName");
     GO_Languages = Canvas->FindObjectRecursively("Languages");
     GO_BtnLanguage = Canvas->FindRecursiveOrNull("LanguageMarks");
     GO_Options = Canvas->FindObjectRecursively("Options");
@@ -96,13 +98,19 @@ void MenuManager::WireButtons() {
     on("CommunityButton", [this] { ChangeWindow(2); });
     for (const char* back : {"GamesBack", "HelpBack", "CommunityBack"}) on(back, [this] { ChangeWindow(0); });
     for (int c = 0; c < 7; ++c) on(("Game" + std::to_string(c)).c_str(), [this, c] { GoLobby(c); });
-    for (int c = 0; c < 3; ++c) on(("Help" + std::to_string(c)).c_str(), [this, c] { GoToHelp(c); });
+    // The help buttons: 400, Tarneeb, Leekha, UNO (game code 6).
+    for (int c = 0; c < 4; ++c)
+        on(("Help" + std::to_string(c)).c_str(), [this, c] { GoToHelp(c == 3 ? 6 : c); });
     on("LeaderboardButton", [this] { GoToLeaderboard(); });
     on("FriendsButton", [this] { GoToFreinds(); });
     on("ChatButton", [this] { GoToChat(); });
     on("OptionsButton", [this] { ShowOptions(); });
     on("OptionsClose", [this] { HideOptions(); });
     on("OptionsLanguage", [this] { ShowLanguages(); });
+    on("TurnTimerButton", [this] {
+        DataManager2::NextTurnTimer();
+        ShowTurnTimer();
+    });
     on("AcceptButton", [this] { OnConditionsAccept(); });
     on("PolicyButton", [this] { OpenPolicyLink(); });
     on("ExitButton", [this] { OnExit(); });
@@ -158,7 +166,9 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update(double dt) {
-    if (GO_IPTxt) MenuText::Set(GO_IPTxt->Parent(), GO_IPTxt->name, Config::GetString("ServerIP"));
+    const std::string server = Network::GetCurrentServerIP();
+    if (GO_IPTxt) MenuText::Set(GO_IPTxt->Parent(), GO_IPTxt->name, server);
+    if (GO_ServerName && GO_ServerName->text) GO_ServerName->text->text = server;
     if (GO_ConfigTxt) MenuText::Set(GO_ConfigTxt->Parent(), GO_ConfigTxt->name, Config::FileName);
     if (!pendingPhoto.empty()) ProfileManager::ChooseProfilePicture2(std::exchange(pendingPhoto, {}));
     ProfileManager::Update(dt);
@@ -213,8 +223,18 @@ void MenuManager::ShowOptions() {
     if (!GO_Options) return;
     for (const std::string& code : Languages)
         if (Node* n = GO_Options->FindRecursiveOrNull(code)) n->active = code == ProfileManager::language;
+    ShowTurnTimer();
     GO_Options->active = true;
     GO_Options->SetAsLastSibling();
+}
+
+void MenuManager::ShowTurnTimer() {
+    Node* button = GO_Options ? GO_Options->FindRecursiveOrNull("TurnTimerButton") : nullptr;
+    if (!button) return;
+    const int seconds = DataManager2::GetTurnTimer();
+    MenuText::Set(button, "Value",
+                  seconds > 0 ? std::to_string(seconds) + " " + I18n::Translate("Seconds")
+                              : I18n::Translate("NoTimeLimit"));
 }
 
 void MenuManager::HideOptions() {

@@ -36,6 +36,7 @@ public:
     Node* GO_NbMessages = nullptr;
     Node* GO_InfoPanel = nullptr;
     Node* GO_IPTxt = nullptr;
+    Node* GO_ServerName = nullptr; // the server in use, under the connection light
     Node* GO_ConfigTxt = nullptr;
     Node* GO_Languages = nullptr;
     Node* GO_BtnLanguage = nullptr;
@@ -61,6 +62,8 @@ public:
     void OnConditionsAccept();
     void ShowOptions();
     void HideOptions();
+    // The turn time of single-mode tables, as the Options button shows it.
+    void ShowTurnTimer();
     void SetLevel();
     void GoLobby(int c);
     void GoToLeaderboard();

@@ -1,46 +1,15 @@
 #include "net/Network.h"
 
-#include "base/Config.h"
 #include "base/Log.h"
 #include "net/Gateways.h"
-#include "net/TextCodec.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
-
-#include <algorithm>
-#include <cstdlib>
+#include "protocol/Scrambling.h"
 
 namespace kerno {
 
-namespace {
-
-const std::string ScrambledBegin = "[{723";
-const std::string ScrambledEnd = "}]";
-
-bool IsScrambled(std::string_view text) {
-    return text.starts_with(ScrambledBegin) && text.ends_with(ScrambledEnd);
-}
-
-std::string XorWithKey(std::string_view utf8) {
-    return TextCodec::XorUtf16(utf8,
-                               Consts::CRYPT_KEY.empty() ? Consts::DEFAULT_CRYPT_KEY : Consts::CRYPT_KEY);
-}
-
-bool IsUsableKey(std::string_view key) {
-    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
-}
-
-} // namespace
-
 void Network::Init() {
-    const char* env = std::getenv("KERNO_CRYPT_KEY");
-    std::string key = env && *env ? std::string(env) : Config::GetString("CryptKey");
-    if (key.empty()) return;
-    if (!IsUsableKey(key)) {
-        Log::w("Network: the scrambling key setting is not printable ASCII; the default key stays", 5);
-        return;
-    }
-    Consts::CRYPT_KEY = key;
+    Scrambling::UseKeySetting();
 }
 
 void Network::SetLocalRoom(LocalRoomHandler handler) {
@@ -89,6 +58,15 @@ void Network::SendStrMsg(const std::string& text, std::string_view dest) {
         return;
     }
     if (Transport* transport = CurrentTransport()) transport->SendStrMsg(text);
+}
+
+void Network::SendBytes(const std::string& type, const std::string& filename, const std::string& imageBytes) {
+    if (Transport* transport = CurrentTransport()) transport->SendBytes(type, filename, imageBytes);
+}
+
+std::string Network::GetCurrentServerIP() {
+    Transport* transport = CurrentTransport();
+    return transport ? transport->GetCurrentServerIP() : "";
 }
 
 void Network::ConnectServer() {
@@ -155,21 +133,11 @@ void Network::ClearReceivedMessages() {
 }
 
 std::string Network::XorEncrypt(std::string_view text) {
-    if (IsScrambled(text)) return std::string(text);
-    const std::string base64 = TextCodec::Base64Encode(XorWithKey(text));
-    return ScrambledBegin + base64 + ScrambledEnd;
+    return Scrambling::XorEncrypt(text);
 }
 
 std::string Network::XorDecrypt(std::string_view text) {
-    if (!IsScrambled(text)) return std::string(text);
-    std::string_view base64 =
-        text.substr(ScrambledBegin.size(), text.size() - ScrambledBegin.size() - ScrambledEnd.size());
-    const std::optional<std::string> bytes = TextCodec::Base64Decode(base64);
-    if (!bytes) {
-        Log::w("XorDecrypt: the scrambled text is not valid Base64", 5);
-        return "";
-    }
-    return XorWithKey(*bytes);
+    return Scrambling::XorDecrypt(text);
 }
 
 bool Network::IsInternetAvailable() {

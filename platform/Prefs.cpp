@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Config.h"
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 
 #include <charconv>
@@ -28,7 +29,10 @@ Store& Loaded() {
     if (!in) return store;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::string content = text.str();
+    nlohmann::json parsed = JsonDepth::Within(content, JsonDepth::RecordLimit, "Prefs: " + path.string())
+                                ? nlohmann::json::parse(content, nullptr, false)
+                                : nlohmann::json();
     if (parsed.is_object()) {
         store.values = std::move(parsed);
         return store;
@@ -57,8 +61,11 @@ bool Save() {
     return false;
 }
 
+// A value that is already stored as it is costs no write.
 bool Put(std::string_view key, nlohmann::json value) {
-    Loaded().values[std::string(key)] = std::move(value);
+    nlohmann::json& slot = Loaded().values[std::string(key)];
+    if (slot.type() == value.type() && slot == value) return true;
+    slot = std::move(value);
     return Save();
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace kerno {
@@ -19,6 +21,13 @@ public:
         slot = reinterpret_cast<F>(Function(object, name));
         if (!slot) Log::w(std::string(what) + ": no function " + name, 5);
         return slot != nullptr;
+    }
+    // Whether every function was found (each one looked up, so the log names all that are missing);
+    // otherwise the library is closed again.
+    static bool AllBound(void* object, std::initializer_list<bool> found) {
+        if (std::all_of(found.begin(), found.end(), [](bool f) { return f; })) return true;
+        Close(object);
+        return false;
     }
 };
 

@@ -21,15 +21,14 @@ CurlLibrary* Load() {
         Log::w("HTTP: libcurl not found: " + error, 5);
         return nullptr;
     }
-    bool ok = Bind(object, curl.easy_init, "curl_easy_init") &
-              Bind(object, curl.easy_setopt, "curl_easy_setopt") &
-              Bind(object, curl.easy_perform, "curl_easy_perform") &
-              Bind(object, curl.easy_cleanup, "curl_easy_cleanup") &
-              Bind(object, curl.easy_strerror, "curl_easy_strerror") &
-              Bind(object, curl.slist_append, "curl_slist_append") &
-              Bind(object, curl.slist_free_all, "curl_slist_free_all");
-    if (ok) return &curl;
-    RuntimeLibrary::Close(object);
+    if (RuntimeLibrary::AllBound(object, {Bind(object, curl.easy_init, "curl_easy_init"),
+                                          Bind(object, curl.easy_setopt, "curl_easy_setopt"),
+                                          Bind(object, curl.easy_perform, "curl_easy_perform"),
+                                          Bind(object, curl.easy_cleanup, "curl_easy_cleanup"),
+                                          Bind(object, curl.easy_strerror, "curl_easy_strerror"),
+                                          Bind(object, curl.slist_append, "curl_slist_append"),
+                                          Bind(object, curl.slist_free_all, "curl_slist_free_all")}))
+        return &curl;
     return nullptr;
 }
 

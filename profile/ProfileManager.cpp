@@ -22,13 +22,6 @@ namespace kerno {
 
 namespace {
 
-bool IsProfileCode(const std::string& code) {
-    return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
-           code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
-           code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
-           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || ProfileManager::IsAccountCode(code);
-}
-
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;
 }
@@ -62,6 +55,7 @@ void ProfileManager::init(Scene& scene) {
 
 void ProfileManager::Update(double dt) {
     DoReceivedMessage();
+    FinishSignUpLocation();
     if (IntervalHideModalMessage >= 0) {
         IntervalHideModalMessage += dt;
         if (IntervalHideModalMessage > 5.0) {
@@ -81,6 +75,13 @@ void ProfileManager::Update(double dt) {
             HideModalMessage();
         InternetTestDelay = DataManager::isSingleMode ? -10.0 : 0.0;
     }
+}
+
+bool ProfileManager::IsProfileCode(const std::string& code) {
+    return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
+           code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
+           code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
+           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || IsAccountCode(code);
 }
 
 void ProfileManager::DoReceivedMessage() {
@@ -211,6 +212,8 @@ void ProfileManager::SendSceneName(const std::string& name) {
     m.PlayerSender = player.profile.Id;
     m.PlayerTarget = -99;
     m.s1 = name;
+    if (DataManager::typeGame >= 0 && DataManager::typeGame < int(DataManager::gameNames.size()))
+        m.s2 = DataManager::gameNames[std::size_t(DataManager::typeGame)];
     Network::SendMsg(m);
 }
 
@@ -243,26 +246,11 @@ int ProfileManager::AddGameStats(bool isATStartGame, int position, bool Parterne
     }
     entry.Id = player.profile.Id;
     entry.GameCode = game;
-    const bool single = DataManager::isSingleMode;
     int points = 0;
-    if (isATStartGame) {
+    if (isATStartGame)
         entry.gamesCount++;
-    } else if (position == 1) {
-        entry.gamesWon++;
-        points = single ? 3 : 5;
-    } else if (position == 2) {
-        if (game == 0 || game == 1) {
-            entry.gamesWon++;
-            points = single ? 2 : 4;
-        } else {
-            points = 2;
-        }
-    } else if (position == 3) {
-        points = ParternerWinner ? 2 : 1;
-    } else if (position == 4) {
-        points = ParternerWinner ? 1 : 0;
-    }
-    entry.PlayerScore += points;
+    else
+        points = entry.AddGameEnd(position, ParternerWinner, DataManager::isSingleMode);
     playerStats.push_back(entry);
     WriteProfile();
     MessageStruct m;
@@ -357,9 +345,12 @@ Sequence ProfileManager::RoomSetAvatar(Node* parent, int /*roomId*/, int NoAvata
                                        float PlayerLevel, std::string FileImage, std::string CountryCode,
                                        std::string TypeTimer) {
     NodeRef owner = parent ? parent->Ref() : NodeRef();
+    // The seats' own scene decides, not the current one: a table is made while the screen before it
+    // is still the current scene.
+    Scene* home = parent ? parent->GetScene() : nullptr;
+    const bool atTable = home && home->name == "Game";
     // A single-mode table needs no account: its seats show at once.
-    while (!isProfileReady && !(DataManager::isSingleMode && CurrentSceneName() == "Game"))
-        co_await wait(0.2);
+    while (!isProfileReady && !(DataManager::isSingleMode && atTable)) co_await wait(0.2);
     Node* p = owner.get();
     if (!p) co_return;
     Node* c = p->find_or_null("AvatarCircle" + std::to_string(NoAvatar));
@@ -370,7 +361,7 @@ Sequence ProfileManager::RoomSetAvatar(Node* parent, int /*roomId*/, int NoAvata
     Node* a = c->find_or_null("Avatar");
     Node* image = a ? a->find_or_null("Image") : nullptr;
     Node* join = a ? a->find_or_null("Join") : nullptr;
-    if (PlayerId > 0 || CurrentSceneName() == "Game") {
+    if (PlayerId > 0 || atTable) {
         SetActive(image, true);
         SetActive(join, false);
         if (image) {
@@ -404,7 +395,7 @@ Sequence ProfileManager::RoomSetAvatar(Node* parent, int /*roomId*/, int NoAvata
     Node* bar = c->find_or_null("ScoreBare");
     if (TypeTimer == "T") {
         // At the table the turn logic shows a seat's timer when its turn comes.
-        if (CurrentSceneName() != "Game") SetActive(timer, true);
+        if (!atTable) SetActive(timer, true);
         SetActive(bar, false);
     } else {
         SetActive(timer, false);

@@ -59,4 +59,24 @@ std::optional<std::vector<GameStats>> GameStats::StringToGameStats(std::string_v
     return list;
 }
 
+bool GameStats::IsWinningRank(int position) const {
+    const bool partners = GameCode == 0 || GameCode == 1;
+    return position == 1 || (position == 2 && partners);
+}
+
+int GameStats::AddGameEnd(int position, bool partnerOfWinner, bool singleMode) {
+    int points = 0;
+    if (position == 1)
+        points = singleMode ? 3 : 5;
+    else if (position == 2)
+        points = !IsWinningRank(2) ? 2 : singleMode ? 2 : 4;
+    else if (position == 3)
+        points = partnerOfWinner ? 2 : 1;
+    else if (position == 4)
+        points = partnerOfWinner ? 1 : 0;
+    if (IsWinningRank(position)) gamesWon++;
+    PlayerScore += points;
+    return points;
+}
+
 } // namespace kerno

@@ -23,6 +23,13 @@ public:
     // The reverse; nothing (logged) when a piece does not read. A "," in PlayerLevel is read as ".".
     static std::optional<std::vector<GameStats>> StringToGameStats(std::string_view text);
 
+    // Counts a finished game at 1-based rank `position` in this entry's game type: the points of the
+    // ranking table go to PlayerScore and a win to gamesWon; returns the points. gamesLost is left to
+    // the caller (the client never counts losses).
+    int AddGameEnd(int position, bool partnerOfWinner, bool singleMode);
+    // Whether rank `position` counts as a win in this entry's game type (2 wins too with partners).
+    bool IsWinningRank(int position) const;
+
     bool operator==(const GameStats&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "protocol/Json.h"
 
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "protocol/TextFields.h"
 
@@ -110,6 +111,7 @@ template <typename Record> std::string Write(const Record& r) {
 // Fills r from text; false when the text is not a JSON object. The text is never logged: it may hold a
 // password.
 template <typename Record> bool Read(std::string_view text, Record& r, const char* what) {
+    if (!JsonDepth::Within(text, JsonDepth::RecordLimit, what)) return false;
     json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (!j.is_object()) {
         Log::w(std::string(what) + ": the text is not a JSON object", 5);

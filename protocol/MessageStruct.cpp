@@ -73,23 +73,31 @@ void MessageStruct::ChangerPlayerId(int old_user_id, int new_user_id) {
     auto change = [&](int& field) {
         if (field == old_user_id) field = new_user_id;
     };
+    // Whole values only: 15 stays when 5 changes.
+    const std::string oldText = std::to_string(old_user_id);
+    auto changeValues = [&](std::string& text) {
+        std::vector<std::string> values = TextFields::Split(text, DataManager::MSG_SEP_SCORE[0]);
+        text.clear();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) text += DataManager::MSG_SEP_SCORE;
+            text += values[i] == oldText ? std::to_string(new_user_id) : values[i];
+        }
+    };
     change(PlayerSender);
     change(PlayerTarget);
     if (CodeMsg == Consts::EV_TRICK_END) change(i2);
     if (CodeMsg == Consts::EV_HAND_END) {
         change(i2);
-        // Whole values only: 15 stays when 5 changes.
-        const std::string oldText = std::to_string(old_user_id);
-        std::vector<std::string> values = TextFields::Split(x, DataManager::MSG_SEP_SCORE[0]);
-        x.clear();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0) x += DataManager::MSG_SEP_SCORE;
-            x += values[i] == oldText ? std::to_string(new_user_id) : values[i];
-        }
+        changeValues(x);
     }
     if (CodeMsg == Consts::EV_CARD_DISTRIBUTION) {
         for (int* field : {&i1, &i2, &i3, &i4}) change(*field);
     }
+    // The drawer, the skipped seat, the seat switching robot play; the Leekha gifts' receivers.
+    if (CodeMsg == Consts::EV_SEND_PICKED_CARD || CodeMsg == Consts::EV_UNO_SKIP_ANIMATION ||
+        CodeMsg == Consts::EV_PLAYER_AUTO)
+        change(i1);
+    if (CodeMsg == Consts::EV_BID_END) changeValues(s3);
 }
 
 std::string MessageStruct::ReplaceAtBeginning(std::string_view text, std::string_view oldPrefix,

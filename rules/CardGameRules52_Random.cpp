@@ -1,4 +1,5 @@
 #include "rules/CardGameRules52.h"
+#include "rules/RandomSource.h"
 
 #include <cmath>
 #include <limits>
@@ -8,23 +9,18 @@ namespace kerno {
 
 namespace {
 
-struct ThreadRandom {
-    std::mt19937_64 engine;
-    std::uint64_t callSeedState;
-
-    ThreadRandom() {
+RandomSource& ThreadSource() {
+    thread_local RandomSource source = [] {
         std::random_device device;
-        Reset((static_cast<std::uint64_t>(device()) << 32) ^ device());
-    }
-    void Reset(std::uint64_t seed) {
-        engine.seed(seed);
-        callSeedState = seed ^ 0x6A09E667F3BCC908ULL;
-    }
-};
+        return RandomSource((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    }();
+    return source;
+}
 
-ThreadRandom& Current() {
-    thread_local ThreadRandom random;
-    return random;
+thread_local RandomSource* inUse = nullptr;
+
+RandomSource& Current() {
+    return RandomSource::Current();
 }
 
 // splitmix64: a well-spread seed from a simple counter.
@@ -50,6 +46,18 @@ template <typename Next> int Bounded(Next next, int min, int max) {
 }
 
 } // namespace
+
+RandomSource& RandomSource::Current() {
+    return inUse ? *inUse : ThreadSource();
+}
+
+RandomSource::Use::Use(RandomSource* source) : previous(inUse), active(source != nullptr) {
+    if (active) inUse = source;
+}
+
+RandomSource::Use::~Use() {
+    if (active) inUse = previous;
+}
 
 void CardGameRules52::Seed(std::uint64_t seed) {
     Current().Reset(seed);

@@ -16,11 +16,11 @@ void RemoveFirst(std::vector<std::string>& deck, const std::string& card) {
 
 } // namespace
 
-void Distribution::DistribuerCard(CardGameRules52& cg, const std::array<int, 4>& playerIds,
-                                  std::vector<std::string>& list_cards_in_deck, HandTexts& pcards) {
+void Distribution::DistribuerCard(CardGameRules52& cg, std::vector<std::string>& list_cards_in_deck,
+                                  HandTexts& pcards) {
     CG = &cg;
     const bool uno = CG->typeGame == 6;
-    Counts chances = DrawChances(playerIds);
+    Counts chances = DrawChances();
     Counts counts{};
     DistributeCardsByChances(chances, pcards, counts, list_cards_in_deck);
     const int perSeat = uno ? 7 : 13;
@@ -31,18 +31,12 @@ void Distribution::DistribuerCard(CardGameRules52& cg, const std::array<int, 4>&
     LogCardsDistribution();
 }
 
-Distribution::Counts Distribution::DrawChances(const std::array<int, 4>& playerIds) const {
+Distribution::Counts Distribution::DrawChances() const {
     Counts chances{};
-    for (int i = 0; i < 4; ++i) {
-        if (DataManager::isSingleMode) {
-            chances[i] =
-                i == 3 ? CardGameRules52::GetBiasedRandom(2, 6, 3.0) : CardGameRules52::getRandomInt(-4, 0);
-        } else if (FavouredUserId && playerIds[i] == *FavouredUserId) {
-            chances[i] = CardGameRules52::GetBiasedRandom(2, 6, 3.0) + (CG->typeGame == 1 ? 2 : 0);
-        } else if (playerIds[i] < 0) {
-            chances[i] = CardGameRules52::getRandomInt(-5, 0);
-        }
-    }
+    if (neutral) return chances;
+    for (int i = 0; i < 4; ++i)
+        chances[i] =
+            i == 3 ? CardGameRules52::GetBiasedRandom(2, 6, 3.0) : CardGameRules52::getRandomInt(-4, 0);
     return chances;
 }
 

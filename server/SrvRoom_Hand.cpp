@@ -58,6 +58,11 @@ std::vector<std::string> SrvRoom::shuffleCards() {
     const auto& table = isUno() ? CardGameRules52::cardCodUno : CardGameRules52::cardCod;
     std::vector<std::string> deck(table.begin(), table.end());
     const int n = static_cast<int>(deck.size()) - 1;
+    // Online: a full Fisher-Yates shuffle; the single-mode shuffle below leaves a measurable bias.
+    if (isOnline()) {
+        for (int i = n; i > 0; --i) std::swap(deck[i], deck[CardGameRules52::getRandomInt(0, i + 1)]);
+        return deck;
+    }
     if (CardGameRules52::getRandomInt(1, 3) == 1) {
         for (int i = n; i > 0;) {
             std::swap(deck[i], deck[CardGameRules52::getRandomInt(0, n)]);
@@ -77,7 +82,9 @@ void SrvRoom::DistribuerCard() {
     list_cards_in_table.clear();
     std::array<std::string, 4> hands;
     const std::array<int, 4> ids = {getPlayerId(1), getPlayerId(2), getPlayerId(3), getPlayerId(4)};
-    Distribution().DistribuerCard(CG, ids, list_cards_in_deck, hands);
+    Distribution dealer;
+    dealer.neutral = isOnline();
+    dealer.DistribuerCard(CG, list_cards_in_deck, hands);
     MessageStruct m;
     m.i1 = ids[0];
     m.i2 = ids[1];
@@ -183,13 +190,13 @@ void SrvRoom::HandEnd() {
     const int w = CG.verifyGameOver();
     m.i2 = w >= 1 ? getPlayerId(w) : -99;
     m.s2 = std::string(CG.isGameOver ? "O" : "N");
-    userInterval = DataManager::NewHandDelay;
-    m.i3 = static_cast<int>(DataManager::NewHandDelay);
+    userInterval = settings.NewHandDelay;
+    m.i3 = static_cast<int>(settings.NewHandDelay);
     m.handNo = CG.handNo; // the table shows the hand that just ended
     m.trickNo = CG.trickNo;
     sendMessage("R", Consts::EV_HAND_END, std::move(m));
     if (CG.isGameOver) {
-        userInterval += DataManager::isSingleMode ? 3 : 10;
+        userInterval += isOnline() ? 10 : 3;
         status = Status::GameOver;
     } else {
         status = Status::WaintingForNewHand;
@@ -257,13 +264,11 @@ std::string SrvRoom::getScoresText() const {
     return text;
 }
 
-void SrvRoom::PlayerPickCardsFromDeck(int user_id, int nb) {
+void SrvRoom::PlayerPickCardsFromDeck(int user_id) {
     if (!isUno()) return;
-    if (nb == 0) nb = CG.UnoNbCardToPick;
-    if (nb <= 0) {
-        nb = 1;
-        CG.SetUnoCardToPick(1);
-    }
+    // The take-two and wild-four cards owed, else one; each card drawn pays one off.
+    const int nb = std::max(1, CG.UnoNbCardToPick);
+    CG.SetUnoCardToPick(nb);
     const int seat = getPlayerNumber(user_id);
     MessageStruct m;
     m.i1 = user_id;
@@ -299,7 +304,7 @@ int SrvRoom::getPlayerId(int seat) const {
 
 int SrvRoom::GetNbPlayers() const {
     return static_cast<int>(
-        std::count_if(Players.begin(), Players.end(), [](const PlayerData& p) { return p.Id > 0; }));
+        std::count_if(seats.begin(), seats.end(), [](const Seat& s) { return s.person; }));
 }
 
 } // namespace kerno

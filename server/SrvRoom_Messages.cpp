@@ -1,7 +1,6 @@
 #include "base/Log.h"
 #include "protocol/Consts.h"
-#include "server/NetworkServer.h"
-#include "server/SrvManager.h"
+#include "server/OsSeed.h"
 #include "server/SrvRoom.h"
 
 #include <algorithm>
@@ -9,8 +8,38 @@
 
 namespace kerno {
 
-SrvRoom::SrvRoom(int typeGame, Delivery delivery, PlayerDelivery playerDelivery)
-    : typeGame(typeGame), deliver(std::move(delivery)), deliverToPlayer(std::move(playerDelivery)) {
+namespace {
+
+std::string LimitLine(const std::string& where, const char* what, float seconds) {
+    std::ostringstream line;
+    line << where << " limited: " << what << " a seat every " << seconds << " s";
+    return line.str();
+}
+
+} // namespace
+
+std::string SrvRoom::whereFrom(int seat, const std::string& code) const {
+    return "SrvRoom " + std::to_string(room_id) + ": \"" + code + "\" from seat " + std::to_string(seat);
+}
+
+SrvRoom::SrvRoom(const RoomSettings& roomSettings, SeatDelivery seatDelivery, Delivery record)
+    : typeGame(roomSettings.game.Number()), settings(roomSettings), deliverToSeat(std::move(seatDelivery)),
+      deliver(std::move(record)) {
+    PersonPlayDelay = settings.PlayDelay;
+    PersonBidDelay = settings.BidDelay;
+    if (settings.seed) {
+        recordSeed = *settings.seed;
+    } else if (isOnline()) {
+        // Online deals must not be predictable: the room's seed comes from the operating system and
+        // stays in the room.
+        recordSeed = OsSeed::Draw();
+    }
+    if (settings.seed || isOnline()) random = std::make_unique<RandomSource>(recordSeed);
+    if (isOnline())
+        for (int seat = 1; seat <= 4; ++seat) {
+            Players[seat - 1].Id = -seat;
+            Players[seat - 1].NickName = "Auto " + std::to_string(seat);
+        }
     CG.initCG(typeGame);
     CG.rotation_sens = 1;
     CG.currentPlayer = 4;
@@ -18,18 +47,16 @@ SrvRoom::SrvRoom(int typeGame, Delivery delivery, PlayerDelivery playerDelivery)
     log(6, "+++ SrvRoom");
 }
 
-void SrvRoom::SetDelivery(Delivery delivery, PlayerDelivery playerDelivery) {
-    deliver = std::move(delivery);
-    deliverToPlayer = std::move(playerDelivery);
+void SrvRoom::SetSeatDelivery(SeatDelivery seatDelivery) {
+    deliverToSeat = std::move(seatDelivery);
 }
 
-SrvRoom::PlayerDelivery SrvRoom::ViaNetworkServer(NetworkServer& server, const SrvManager& manager) {
-    return [&server, &manager](int user_id, const std::string& text) {
-        server.SendStrMsg(manager.GetIpPort(user_id), text);
-    };
+void SrvRoom::SetRecordDelivery(Delivery record) {
+    deliver = std::move(record);
 }
 
 void SrvRoom::init() {
+    RandomSource::Use use(random.get());
     log(6, "+++ SrvRoom init ....");
     srvNewGame();
     isReady = true;
@@ -42,6 +69,8 @@ void SrvRoom::SetPlayerId(int id1, int id2, int id3, int id4, const std::string&
     for (int i = 0; i < 4; ++i) {
         Players[i].Id = ids[i];
         Players[i].NickName = *names[i];
+        seats[i] = Seat{};
+        seats[i].person = ids[i] > 0;
     }
     userInterval = 1;
     log(6, "+++ SetPlayerprofile.Id ", id1, " ", id2, " ", id3, " ", id4);
@@ -62,69 +91,183 @@ void SrvRoom::sendMessage(const std::string& dest, const std::string& code, Mess
     log(3, "Sending [Room ", room_id, "]: ", text);
     log(2, "MsgNo=", messageNo, "  Nb Msg=", listMessage.size());
     if (deliver) deliver(text, dest);
+    deliverToPeople(listMessage.back(), dest);
 }
 
-void SrvRoom::receiveStrMessage(std::string_view text) {
+void SrvRoom::deliverToPeople(const MessageStruct& message, const std::string& dest) {
+    if (!deliverToSeat) return;
+    for (int seat = 1; seat <= 4; ++seat) {
+        const Seat& s = seats[seat - 1];
+        if (!s.person || s.awaitingCatchUp) continue;
+        deliverToSeat(seat, getPlayerId(seat), ViewFor(seat, message).Serialize(), dest);
+    }
+}
+
+SrvRoom::Intake SrvRoom::ReceiveFrom(int seat, std::string_view text) {
     MessageStruct message;
-    message.DeSerialize(text);
-    DoMsgGame(message);
+    if (!message.DeSerialize(text)) {
+        Log::w("SrvRoom " + std::to_string(room_id) + ": unreadable message from seat " +
+                   std::to_string(seat),
+               4);
+        return Intake::Refused;
+    }
+    return ReceiveFrom(seat, message);
 }
 
-void SrvRoom::DoMsgGame(const MessageStruct& message) {
+SrvRoom::Intake SrvRoom::ReceiveFrom(int seat, const MessageStruct& message) {
+    RandomSource::Use use(random.get());
+    const std::string where = whereFrom(seat, message.CodeMsg);
+    if (!isPersonAt(seat)) {
+        Log::w(where + " refused: no person sits there", 4);
+        return Intake::Refused;
+    }
+    if (!idsAgree(seat, message)) {
+        Log::w(where + " refused: its ids (sender " + std::to_string(message.PlayerSender) + ", i1 " +
+                   std::to_string(message.i1) + ", i2 " + std::to_string(message.i2) +
+                   ") are not the seat's " + std::to_string(getPlayerId(seat)),
+               4);
+        return Intake::Refused;
+    }
+    return DoMsgGame(seat, message);
+}
+
+// The sender is the seat's holder; the copies of his id a message may carry (a bid's i2, the robot
+// play switch's i1, a card's or a draw's target) are his too, or absent.
+bool SrvRoom::idsAgree(int seat, const MessageStruct& message) const {
+    const int id = getPlayerId(seat);
+    const auto absent = [](int field) { return field == 0 || field == -99; };
+    const auto same = [id, &absent](int field) { return field == id || absent(field); };
     const std::string& code = message.CodeMsg;
+    // The start, pause and continue of the table carry no sender.
+    const bool senderOptional =
+        code == Consts::EV_START_GAME || code == Consts::EV_ROOM_PAUSE || code == Consts::EV_ROOM_CONTINUE;
+    if (message.PlayerSender != id && !(senderOptional && absent(message.PlayerSender))) return false;
+    if (code == Consts::EV_BID_PLAYER_CHOOSE_BID && !isLeekha() && !same(message.i2)) return false;
+    if (code == Consts::EV_PLAYER_AUTO && message.i1 != id) return false;
+    if ((code == Consts::EV_PLAYER_PLAY_CHOOSE_CARD || code == Consts::EV_PLAYER_ASK_PICK_CARD) &&
+        !same(message.PlayerTarget))
+        return false;
+    return true;
+}
+
+SrvRoom::Intake SrvRoom::DoMsgGame(int seat, const MessageStruct& message) {
+    const std::string& code = message.CodeMsg;
+    const int id = getPlayerId(seat);
+    const std::string where = whereFrom(seat, code);
     log(6, "************* Srv receive msg ", code);
     if (code == Consts::EV_START_GAME) {
-        StartGame();
+        if (isGameStarted || (isOnline() && !isMasterSeat(seat))) {
+            // Every table answers every new game with a start: a late one is expected, not suspect.
+            Log::w(where + (isGameStarted ? " ignored: the game runs already"
+                                          : " refused: only the master starts"),
+                   isGameStarted ? 2 : 4);
+            return Intake::Refused;
+        }
+        if (isOnline())
+            Begin();
+        else
+            StartGame();
     } else if (code == Consts::EV_BID_PLAYER_CHOOSE_BID) {
         if (isLeekha())
             playerChoosedGift(message);
         else if (!isUno())
-            PlayerHasChoosedBid(message.i1, message.PlayerSender, message.s1);
+            PlayerHasChoosedBid(message.i1, id, message.s1);
     } else if (code == Consts::EV_PLAYER_PLAY_CHOOSE_CARD) {
-        PlayerHasChoosedCard(message.s1, message.PlayerSender, message.trickNo);
+        PlayerHasChoosedCard(message.s1, id, message.trickNo);
     } else if (code == Consts::EV_ASK_RESEND_MSG) {
-        log(1, "MSG EV_ASK_RESEND_MSG From ", message.i1);
-        const std::string text = srvGetRoomMessage(message.i1);
-        EventTime = 0;
-        SendStrMsgToPlayer(message.PlayerSender, text);
+        return answerResend(seat, message.i1);
     } else if (code == Consts::EV_PLAYER_ASK_PICK_CARD) {
         // Only the seat to move draws, and only on its turn: a draw passes the turn on.
-        if (!isUno() || status != Status::WaitingPlayerToPlay || message.PlayerSender != CurrentPlayerId) {
-            log(5, "Error, PlayerPickCardsFromDeck ingorée car non attendue: ", message.PlayerSender);
-            return;
+        if (!isUno() || status != Status::WaitingPlayerToPlay || CG.currentPlayer != seat) {
+            Log::w(where + " refused: not this seat's turn to draw", 4);
+            return Intake::Refused;
         }
-        PlayerPickCardsFromDeck(message.PlayerSender, message.i1);
+        PlayerPickCardsFromDeck(id);
         EventTime = 0;
     } else if (code == Consts::EV_ROOM_MSG_EMOJ || code == Consts::EV_ROOM_MSG_CHAT ||
                code == Consts::EV_ROOM_MSG_TXT) {
-        log(5, "*** EmojMessage ", message.i1, " From ", message.PlayerSender, " To ", message.PlayerTarget);
-        sendMessage("R", code, message);
+        return relayTableMessage(seat, message);
     } else if (code == Consts::EV_ROOM_PAUSE || code == Consts::EV_ROOM_CONTINUE) {
-        setPause(code == Consts::EV_ROOM_PAUSE);
-    } else if (code == Consts::EV_PLAYER_AUTO) {
-        // A player switches robot play for himself only.
-        if (message.i1 != message.PlayerSender) {
-            log(5, "Error, EV_PLAYER_AUTO ingorée car i1=", message.i1,
-                " PlayerSender=", message.PlayerSender);
-            return;
+        const bool pause = code == Consts::EV_ROOM_PAUSE;
+        if ((isOnline() && !isMasterSeat(seat)) || (pause && isRoomInPause)) {
+            Log::w(where + (pause && isRoomInPause ? " ignored: the room is paused already"
+                                                   : " refused: only the master pauses"),
+                   4);
+            return Intake::Refused;
         }
-        togglePlayerAuto(message.i1);
+        setPause(pause, settings.PauseLimit > 0 ? settings.PauseLimit : -1);
+    } else if (code == Consts::EV_PLAYER_AUTO) {
+        togglePlayerAuto(id);
+    } else {
+        Log::w(where + " refused: not a message a table sends its room", 4);
+        return Intake::Refused;
     }
+    return Intake::Accepted;
 }
 
-void SrvRoom::setPause(bool on) {
+SrvRoom::Intake SrvRoom::answerResend(int seat, int fromMsgNo) {
+    Seat& s = seats[seat - 1];
+    if (!s.awaitingCatchUp && clock - s.lastResendAt < settings.ResendInterval) {
+        Log::w(LimitLine(whereFrom(seat, Consts::EV_ASK_RESEND_MSG), "one resend", settings.ResendInterval),
+               3);
+        return Intake::Limited;
+    }
+    log(1, "MSG EV_ASK_RESEND_MSG From ", fromMsgNo);
+    s.lastResendAt = clock;
+    s.awaitingCatchUp = false;
+    const std::string text = srvGetRoomMessage(fromMsgNo, seat);
+    if (!text.empty() && deliverToSeat) deliverToSeat(seat, getPlayerId(seat), text, "P");
+    return Intake::Accepted;
+}
+
+// Emoji, stock texts and chat from one seat to another seated player, relayed as the room's message.
+SrvRoom::Intake SrvRoom::relayTableMessage(int seat, const MessageStruct& message) {
+    const std::string where = whereFrom(seat, message.CodeMsg);
+    Seat& s = seats[seat - 1];
+    if (clock - s.lastChatAt < settings.ChatInterval) {
+        Log::w(LimitLine(where, "one table message", settings.ChatInterval), 3);
+        return Intake::Limited;
+    }
+    const int target = getPlayerNumber(message.PlayerTarget);
+    if (getPlayerId(target) != message.PlayerTarget) {
+        Log::w(where + " refused: its target sits nowhere", 4);
+        return Intake::Refused;
+    }
+    if (message.CodeMsg == Consts::EV_ROOM_MSG_EMOJ && (message.i1 < 1 || message.i1 > 9)) {
+        Log::w(where + " refused: no emoji " + std::to_string(message.i1), 4);
+        return Intake::Refused;
+    }
+    MessageStruct relayed = message;
+    if (message.CodeMsg == Consts::EV_ROOM_MSG_CHAT) {
+        std::string text;
+        for (char c : message.s1)
+            if (c != DataManager::MSG_SEP[0] && c != DataManager::MSG_SEP_LINE[0]) text += c;
+        constexpr std::size_t kChatLimit = 200;
+        if (text.size() > kChatLimit) text.resize(kChatLimit);
+        relayed.s1 = text;
+    }
+    log(5, "*** EmojMessage ", message.i1, " From ", message.PlayerSender, " To ", message.PlayerTarget);
+    s.lastChatAt = clock;
+    sendMessage("R", message.CodeMsg, std::move(relayed));
+    return Intake::Accepted;
+}
+
+void SrvRoom::setPause(bool on, double limit) {
     const char* line = "============================================";
     log(7, line);
     log(7, on ? "===============  Pause ON on room " : "============== Pause OF on room ", room_id);
     log(7, line);
     isRoomInPause = on;
+    pauseLeft = on ? limit : -1;
+    pausedForNobody = false;
 }
 
 void SrvRoom::togglePlayerAuto(int user_id) {
     const int s = getPlayerNumber(user_id);
     log(3, "==== EV_PLAYER_AUTO: Actual isPlayerActive=", isPlayerActive[s - 1] ? "True" : "False",
         " NbTimeNotActive=", NbTimeNotActive[s - 1]);
-    if (getPlayerId(s) <= 0 || getPlayerId(s) != user_id) return;
+    // Robots have no switch; a single-mode player without an account sits under id 0.
+    if (getPlayerId(s) < 0 || getPlayerId(s) != user_id) return;
     isPlayerActive[s - 1] = !isPlayerActive[s - 1];
     NbTimeNotActive[s - 1] = 0;
     MessageStruct m;
@@ -136,7 +279,7 @@ void SrvRoom::togglePlayerAuto(int user_id) {
 }
 
 void SrvRoom::playerChoosedGift(const MessageStruct& message) {
-    if (status != Status::WaitingPlayerToBid || message.PlayerSender != CurrentPlayerId) {
+    if (status != Status::WaitingPlayerToBid || !isPersonToMove(message.PlayerSender)) {
         log(5, "Error, PlayerHasChoosedBid ingorée car non attendue:", message.s1, message.s2, message.s3);
         return;
     }
@@ -166,7 +309,7 @@ void SrvRoom::resetActivity(int user_id) {
 
 void SrvRoom::PlayerHasChoosedBid(int bid, int user_id, const std::string& tarneeb) {
     resetActivity(user_id);
-    if (status != Status::WaitingPlayerToBid || user_id != CurrentPlayerId) {
+    if (status != Status::WaitingPlayerToBid || !isPersonToMove(user_id)) {
         log(5, "Error, PlayerHasChoosedBid ingorée car non attendue:", bid);
         return;
     }
@@ -188,12 +331,12 @@ void SrvRoom::PlayerHasChoosedCard(const std::string& card, int user_id, int tri
         log(5, "Error, PlayerHasChoosedCard ingorée car status=", StatusName(status));
         return;
     }
-    if (user_id != CurrentPlayerId) {
+    if (!isPersonToMove(user_id)) {
         log(5, "Error, PlayerHasChoosedCard ingorée car user_id=", user_id,
             "   CurrentPlayerId=", CurrentPlayerId);
         return;
     }
-    if (!DataManager::isSingleMode && trick_no != CG.trickNo) {
+    if (isOnline() && trick_no != CG.trickNo) {
         log(5, "Error, PlayerHasChoosedCard ingorée car trick_no=", trick_no, "   CG.trickNo=", CG.trickNo);
         return;
     }
@@ -209,6 +352,12 @@ void SrvRoom::PlayerHasChoosedCard(const std::string& card, int user_id, int tri
     userInterval = 0.1f;
 }
 
+// A robot's moves come only from the room: a person's answer counts only on his own turn.
+bool SrvRoom::isPersonToMove(int user_id) const {
+    return user_id == CurrentPlayerId && CG.currentPlayer >= 1 && CG.currentPlayer <= 4 &&
+           isPersonAt(CG.currentPlayer) && getPlayerId(CG.currentPlayer) == user_id;
+}
+
 void SrvRoom::StartGame() {
     if (isGameStarted) return;
     log(6, "Starting game ... ");
@@ -220,11 +369,12 @@ void SrvRoom::StartGame() {
     isPlayerActive.fill(true);
 }
 
-std::string SrvRoom::srvGetRoomMessage(int from_msg_no) {
+std::string SrvRoom::srvGetRoomMessage(int from_msg_no, int seat) {
     log(2, "srvGetRoomMessage room_id=", room_id, "   from_msg_no=", from_msg_no);
     std::string text;
-    for (MessageStruct& m : listMessage) {
-        if (m.MsgNo < from_msg_no) continue;
+    for (const MessageStruct& kept : listMessage) {
+        if (kept.MsgNo < from_msg_no) continue;
+        MessageStruct m = ViewFor(seat, kept);
         // A departure is never replayed as a departure.
         if (m.CodeMsg == Consts::EV_PLAYER_DISCONNECT) m.CodeMsg.clear();
         const std::string one = m.Serialize();
@@ -233,58 +383,6 @@ std::string SrvRoom::srvGetRoomMessage(int from_msg_no) {
         text += one;
     }
     return text;
-}
-
-void SrvRoom::SendStrMsgToPlayer(int user_id, const std::string& text) {
-    if (user_id < 0 || text.empty()) return;
-    if (deliverToPlayer) {
-        deliverToPlayer(user_id, text);
-        return;
-    }
-    if (!deliver) return;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(DataManager::MSG_SEP_LINE, start), text.size());
-        deliver(text.substr(start, end - start), "P");
-        start = end + 1;
-    }
-}
-
-void SrvRoom::DisconnectPlayer(int user_id) {
-    log(8, "SrvRoom DisconnectPlayer Id=", user_id);
-    if (user_id <= 0) return;
-    const auto found = std::find_if(Players.begin(), Players.end(),
-                                    [user_id](const PlayerData& p) { return p.Id == user_id; });
-    if (found == Players.end()) return;
-    const int s = static_cast<int>(found - Players.begin()) + 1;
-    ChangerMsgPlayerId(user_id, -s);
-    found->IP_port.clear();
-    found->Id = -s;
-    found->NickName = "Auto " + std::to_string(s);
-    // A turn he had is now the robot's: a late answer under his id is refused.
-    if (CurrentPlayerId == user_id) CurrentPlayerId = -s;
-    MasterId = FindNewMasterId();
-    MessageStruct m;
-    m.PlayerSender = -99;
-    m.i1 = user_id;
-    m.i2 = -s;
-    m.i3 = MasterId;
-    m.s1 = found->NickName;
-    const bool humanLeft = GetNbPlayers() > 0;
-    m.s2 = std::string(humanLeft ? "N" : "O");
-    isRoomInPause = !humanLeft;
-    sendMessage("R", Consts::EV_PLAYER_DISCONNECT, std::move(m));
-}
-
-int SrvRoom::FindNewMasterId() const {
-    for (const PlayerData& p : Players)
-        if (p.Id > 0) return p.Id;
-    return -1;
-}
-
-void SrvRoom::ChangerMsgPlayerId(int old_user_id, int new_user_id) {
-    if (old_user_id == new_user_id) return;
-    for (MessageStruct& m : listMessage) m.ChangerPlayerId(old_user_id, new_user_id);
 }
 
 } // namespace kerno

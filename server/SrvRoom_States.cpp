@@ -15,8 +15,23 @@ std::string SrvRoom::StatusName(Status s) {
 }
 
 void SrvRoom::DoEvents(float deltaTime) {
-    if (!isReady || isRoomInPause) return;
+    RandomSource::Use use(random.get());
     if (deltaTime == -1) deltaTime = GetDeltaTime();
+    clock += deltaTime;
+    countDownSeats(deltaTime);
+    if (isOnline() && !isReady && !isGameStarted) {
+        startWait += deltaTime;
+        if (startWait >= settings.StartWaitLimit) Begin();
+        return;
+    }
+    if (isRoomInPause && pauseLeft >= 0) {
+        pauseLeft -= deltaTime;
+        if (pauseLeft > 0) return;
+        log(7, "Pause of room ", room_id, " ends by itself");
+        setPause(false, -1);
+        return;
+    }
+    if (!isReady || isRoomInPause) return;
     EventTime += deltaTime;
     sinceLastEvent += deltaTime;
     if (EventTime < userInterval + (isUno() ? 0.2f : 0.f)) return;
@@ -71,7 +86,16 @@ void SrvRoom::DoEvents(float deltaTime) {
 }
 
 float SrvRoom::TimeToNextStep() const {
-    return std::max(0.f, userInterval + (isUno() ? 0.2f : 0.f) - EventTime);
+    double next = 1e9;
+    for (const Seat& s : seats)
+        if (s.heldFor != 0) next = std::min(next, s.holdLeft);
+    if (isOnline() && !isReady && !isGameStarted)
+        next = std::min(next, settings.StartWaitLimit - startWait);
+    else if (isRoomInPause)
+        next = std::min(next, pauseLeft >= 0 ? pauseLeft : next);
+    else
+        next = std::min<double>(next, userInterval + (isUno() ? 0.2f : 0.f) - EventTime);
+    return static_cast<float>(std::max(0.0, next));
 }
 
 // The oldest half of the pile, at most 12 cards, goes under the deck; the newest cards stay.
@@ -90,8 +114,9 @@ void SrvRoom::refillUnoDeck() {
 
 float SrvRoom::GetUserInterval() const {
     if (getPlayerId(CG.currentPlayer) < 0 && userInterval != -99)
-        return DataManager::AutoDelay + (CG.playerOrder == 1 ? 1.f : 0.f);
-    return CG.trickNo != 0 ? DataManager::PlayDelay : DataManager::BidDelay;
+        return settings.AutoDelay + (CG.playerOrder == 1 ? 1.f : 0.f);
+    const float delay = CG.trickNo != 0 ? PersonPlayDelay : PersonBidDelay;
+    return delay > 0 ? delay : NoTimeLimit;
 }
 
 float SrvRoom::GetDeltaTime() {
@@ -99,6 +124,10 @@ float SrvRoom::GetDeltaTime() {
     const float seconds = std::chrono::duration<float>(now - lastClock).count();
     lastClock = now;
     return seconds;
+}
+
+int SrvRoom::TimerSeconds(float interval) {
+    return interval >= NoTimeLimit ? 0 : static_cast<int>(interval);
 }
 
 bool SrvRoom::isSeatActive(int seat) const {
@@ -173,7 +202,7 @@ void SrvRoom::stepPlayerHaveToBid() {
     choosedBid = -1;
     if (p < 0) {
         status = Status::WaitingPlayerToBid;
-        userInterval = DataManager::AutoDelay;
+        userInterval = settings.AutoDelay;
         return;
     }
     MessageStruct m = handMessage();
@@ -181,19 +210,19 @@ void SrvRoom::stepPlayerHaveToBid() {
     m.i1 = bestBid;
     m.i2 = CG.getPlayerMinBid(s);
     if (isSeatActive(s)) {
-        userInterval = base + DataManager::BidDelay;
+        userInterval = PersonBidDelay > 0 ? base + PersonBidDelay : NoTimeLimit;
     } else {
-        userInterval = DelayNotActive + 2;
+        userInterval = DelayNotActive + BidExtraNotActive;
         ChangeCurrentPlayerActive(false);
     }
-    m.i3 = static_cast<int>(userInterval);
+    m.i3 = TimerSeconds(userInterval);
     if (isLeekha()) {
         const auto& gift = CG.LeekhaGift[s - 1];
         std::string* slots[] = {&m.s1, &m.s2, &m.s3};
         for (std::size_t k = 0; k < 3 && k < gift.size(); ++k) *slots[k] = gift[k].first;
         m.s4 = CG.LeekhaSens;
-        userInterval += 4;
-        m.i3 = static_cast<int>(userInterval);
+        if (userInterval < NoTimeLimit) userInterval += 4;
+        m.i3 = TimerSeconds(userInterval);
     } else {
         m.s1 = std::to_string(getPlayerId(1));
         for (int bid : CG.bId) m.s1 += DataManager::MSG_SEP_SCORE + std::to_string(bid);
@@ -302,25 +331,25 @@ void SrvRoom::stepPlayerHaveToPlay() {
     bestCard = CG.scoreCards();
     CurrentPlayerId = p;
     if (isUno() && bestCard.empty()) {
-        PlayerPickCardsFromDeck(p, 0);
+        PlayerPickCardsFromDeck(p);
         return;
     }
     choosedCard.clear();
     if (p < 0 || (!isUno() && CG.playableCardsNb == 1)) {
         status = Status::WaitingPlayerToPlay;
-        userInterval = DataManager::AutoDelay;
+        userInterval = settings.AutoDelay;
         return;
     }
     MessageStruct m = handMessage();
     m.PlayerTarget = p;
     m.s1 = bestCard;
     if (isSeatActive(s)) {
-        userInterval = DataManager::PlayDelay;
+        userInterval = PersonPlayDelay > 0 ? PersonPlayDelay : NoTimeLimit;
     } else {
         userInterval = DelayNotActive;
         ChangeCurrentPlayerActive(false);
     }
-    m.i3 = static_cast<int>(userInterval);
+    m.i3 = TimerSeconds(userInterval);
     m.i4 = getPlayerId(CG.firstPlayer);
     m.s2 = isUno() ? CG.UnoLastPlayedCards.front() : CG.typeCardFirstPlayer;
     sendMessage("P", Consts::EV_PLAYER_YOUR_TIME_TO_PLAY, std::move(m));
@@ -360,7 +389,7 @@ void SrvRoom::stepWaitingPlayerToPlay() {
     if (CG.playerOrder == 1) CG.typeCardFirstPlayer = CG.getType(card);
     if (CG.playerOrder == 4) {
         status = Status::TrickEnd;
-        userInterval = DataManager::TrickEndDelay;
+        userInterval = settings.TrickEndDelay;
     } else {
         CG.playerOrder++;
         CG.currentPlayer = CG.getNextPlayer(s);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace kerno {
 
@@ -18,6 +19,7 @@ constexpr const char* kCashMoney = "CashMoney";
 constexpr const char* kBackgroundId = "Background-Id";
 constexpr const char* kMusicVolume = "MusicVolume";
 constexpr const char* kSoundsVolume = "SoundsVolume";
+constexpr const char* kTurnTimer = "TurnTimer";
 
 } // namespace
 
@@ -42,6 +44,26 @@ void DataManager2::SetPlayLevel(int v) {
 
 int DataManager2::GetPlayLevel() {
     return PlayLevel = Store().GetInt(kPlayLevel, 1);
+}
+
+// A stored value that is none of the choices (an older build, a hand edit) gives the default.
+int DataManager2::GetTurnTimer() {
+    const int v = Store().GetInt(kTurnTimer, DefaultTurnTimer);
+    return std::find(std::begin(TurnTimerChoices), std::end(TurnTimerChoices), v) !=
+                   std::end(TurnTimerChoices)
+               ? v
+               : DefaultTurnTimer;
+}
+
+void DataManager2::SetTurnTimer(int seconds) {
+    Store().SetInt(kTurnTimer, seconds);
+}
+
+int DataManager2::NextTurnTimer() {
+    const auto at = std::find(std::begin(TurnTimerChoices), std::end(TurnTimerChoices), GetTurnTimer());
+    const auto next = at + 1 == std::end(TurnTimerChoices) ? std::begin(TurnTimerChoices) : at + 1;
+    SetTurnTimer(*next);
+    return *next;
 }
 
 int DataManager2::GetCashMoney() {

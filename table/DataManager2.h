@@ -15,6 +15,9 @@ public:
     static inline int BackgroundId = 0; // 0: not read yet
     static inline float MusicVolume = 0.5f;
     static inline float SoundsVolume = 0.5f;
+    // Seconds a person has for a card or a bid at a single-mode table; 0: no limit.
+    static constexpr int TurnTimerChoices[] = {0, 15, 30, 60};
+    static constexpr int DefaultTurnTimer = 30;
 
     // Keeps the values in this store (the application's, a test's) from now on, forgets the cached
     // copies and gives the sound manager its levels from here.
@@ -23,6 +26,10 @@ public:
 
     static void SetPlayLevel(int v);
     static int GetPlayLevel();
+    static int GetTurnTimer();
+    static void SetTurnTimer(int seconds);
+    // The choice after the stored one, round the list (the Options button steps through them).
+    static int NextTurnTimer();
     static int GetCashMoney();
     static void SetCashMoney(int v);
     static int GetBackgroundId();

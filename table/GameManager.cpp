@@ -9,6 +9,7 @@
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
+#include "protocol/TextFields.h"
 #include "rules/Auto.h"
 #include "rules/CardGameRules52.h"
 #include "server/SrvRoom.h"
@@ -30,12 +31,32 @@
 #include "ui/Text.h"
 #include "ui/Tween.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace kerno {
 
 namespace {
 
 // The nickname of the build that always gets the playing hints.
 const std::string HintsNickname = "KernoCoach";
+
+// Seconds the local room waits before it plays for a person who has "Auto" on.
+constexpr float RobotPace = 1;
+
+// A draw none of the taken ones equals (redrawn a bounded number of times; the lists are long), added
+// to them.
+std::string DrawDistinct(const std::function<std::string()>& draw, std::vector<std::string>& taken) {
+    std::string v = draw();
+    for (int tries = 0; tries < 64 && std::find(taken.begin(), taken.end(), v) != taken.end(); ++tries)
+        v = draw();
+    const std::string drawn = v;
+    for (int n = 2; std::find(taken.begin(), taken.end(), v) != taken.end(); ++n)
+        v = drawn + " " + std::to_string(n);
+    taken.push_back(v);
+    return v;
+}
 
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;
@@ -96,7 +117,16 @@ void GameManager::FindSceneElements() {
     MakeEffect(GO_WinEffect, true);
     MakeEffect(GO_LoseEffect, false);
     AddTimers(root);
+    // The local player hears his last seconds coming.
+    if (Node* own = root.FindRecursiveOrNull("AvatarCircle4"))
+        if (Node* bar = own->find_or_null("Timer"))
+            if (Timer* t = bar->Get<Timer>()) t->onWarning = [] { TableHost::Sound(21); };
     TranslateLabels(root);
+    // In UNO the box holds each seat's last card, not a trick.
+    if (DataManager::typeGame == 6)
+        if (Node* title = root.FindRecursiveOrNull("LastTrick");
+            title && (title = title->find_or_null("Title")))
+            SetText(title, I18n::Translate("LastCards"));
     Node* overlay = root.FindRecursiveOrNull("Overlay");
     if (!overlay) overlay = (Canvas ? Canvas : &root)->CreateChild("Overlay");
     if (!overlay->Get<Overlay>()) overlay->Add<Overlay>();
@@ -197,23 +227,35 @@ void GameManager::InitPlayers() {
         if (me.NickName.empty()) me.NickName = "Player 4";
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
-            DataManager::typeGame,
-            [](const std::string& text, const std::string& dest) { Network::SendStrMsg(text, dest); });
-        Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->DoMsgGame(m); });
-        srvRoom->init();
-        for (int i = 0; i < 3; ++i) {
-            const std::string genre = i == 0 ? "M" : "W";
-            PlayerData& robot = srvRoom->Players[i];
-            robot.Id = -(i + 1);
-            robot.NickName = Auto::GetRandomNickname(genre);
-            robot.PlayerAvatarType = "Robot";
-            robot.PlayerAvatarFileName = Auto::GetRandomRobotImageName(genre);
-        }
-        PlayerData& local = srvRoom->Players[3];
+            RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
+        // The local seat's view, as a server would send it: the robots' cards are backs.
+        srvRoom->SetSeatDelivery([](int, int, const std::string& text, const std::string& dest) {
+            for (const std::string& one : TextFields::Split(text, DataManager::MSG_SEP_LINE[0]))
+                Network::SendStrMsg(one, dest);
+        });
+        Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->ReceiveFrom(4, m); });
+        PlayerData local;
         local.Id = me.Id;
         local.NickName = me.NickName;
         local.PlayerAvatarFileName = me.PlayerAvatarFileName;
         local.PlayerAvatarType = me.PlayerAvatarType;
+        srvRoom->Join(4, local);
+        srvRoom->init();
+        // Nobody presses a person at his own table: his time is his setting, and with "Auto" on the
+        // room plays for him at a robot's pace.
+        srvRoom->PersonPlayDelay = srvRoom->PersonBidDelay = float(DataManager2::GetTurnTimer());
+        srvRoom->DelayNotActive = RobotPace;
+        srvRoom->BidExtraNotActive = 0;
+        std::vector<std::string> names{me.NickName}, pictures;
+        for (int i = 0; i < 3; ++i) {
+            const std::string genre = i == 0 ? "M" : "W";
+            PlayerData& robot = srvRoom->Players[i];
+            robot.Id = -(i + 1);
+            robot.NickName = DrawDistinct([&] { return Auto::GetRandomNickname(genre); }, names);
+            robot.PlayerAvatarType = "Robot";
+            robot.PlayerAvatarFileName =
+                DrawDistinct([&] { return Auto::GetRandomRobotImageName(genre); }, pictures);
+        }
         DataManager::GameParam =
             PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0], srvRoom->Players[1],
                                       srvRoom->Players[2], me, {0, 0, 0, 0});
@@ -303,7 +345,9 @@ void GameManager::DoReceivedMessage() {
         }
         DataManager::isLastEvent = n == 1;
         n = Network::ReceivedMessageCount();
-        if (m.Dest != "S" && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
+        // Only the room's messages are numbered: lobby and profile answers carry no number of it.
+        const bool roomMessage = m.Dest == "R" || m.Dest == "P";
+        if (roomMessage && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
             m.MsgNo > lastReceivedMsg + 1) {
             Log::w("Received Msg no " + std::to_string(m.MsgNo) + " Waiting for " +
                        std::to_string(lastReceivedMsg + 1),
@@ -315,11 +359,11 @@ void GameManager::DoReceivedMessage() {
         }
         Log::w("Received Msg no " + std::to_string(m.MsgNo), 1);
         if (m.Dest == "S" && Network::isNetworkHost) {
-            if (srvRoom) srvRoom->DoMsgGame(m);
+            if (srvRoom) srvRoom->ReceiveFrom(srvRoom->SeatOf(m.PlayerSender), m);
             break;
         }
         if (Network::isNetworkClient && !Network::isRoomJoined) break;
-        if (m.Dest != "S" && m.Dest != "L") lastReceivedMsg = m.MsgNo;
+        if (roomMessage) lastReceivedMsg = m.MsgNo;
         if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) {
             Log::w("Reçu EV_LOBY_ROOM_JOINED : " + m.x, 2);
             for (int k = 0; k < 4; ++k) PlaySound(19);

@@ -135,6 +135,7 @@ public:
     MessageStruct RoomMessage(const std::string& code) const;
 
     // ---- what the table's parts ask of the controller ----
+    bool LocalPlaysHimself() override { return is_Player4Active; }
     int RoomId() override;
     void setHandTrickNo(int hand, int trick) override;
     void HideScoresPanel() override;

@@ -132,18 +132,16 @@ void MenuBar::ShowBar(Node* bar, bool& flag, bool show, float homeX, double grow
     const float screenWidth = scene ? scene->ViewSize().x : 1920;
     bar->position.x = homeX - screenWidth;
     bool* open = &flag;
-    Tween::MoveX(bar, homeX, 0.8)
-        .SetEase(Ease::InBack)
-        .SetOnComplete([this, bar, open, growSeconds, closesItself] {
-            Tween::Scale(bar, {1.1f, 1.1f}, growSeconds)
-                .SetEase(Ease::OutQuad)
-                .SetOnComplete([this, bar, open, closesItself] {
-                    if (closesItself && *open) {
-                        *open = false;
-                        bar->SetActive(false);
-                    }
-                });
-        });
+    Tween::MoveX(bar, homeX, 0.8).SetEase(Ease::InBack).SetOnComplete([bar, open, growSeconds, closesItself] {
+        Tween::Scale(bar, {1.1f, 1.1f}, growSeconds)
+            .SetEase(Ease::OutQuad)
+            .SetOnComplete([bar, open, closesItself] {
+                if (closesItself && *open) {
+                    *open = false;
+                    bar->SetActive(false);
+                }
+            });
+    });
 }
 
 void MenuBar::ShowBarButtonMsg(bool show) {

@@ -282,7 +282,9 @@ int PlayerHand::getTypeCardCount(const std::string& type) const {
 }
 
 // While catching up a timer is only switched off, so that none stays on a seat whose turn is over.
+// A turn without a time limit (no seconds) shows no timer.
 void PlayerHand::ActiveTimer(bool on, double seconds) {
+    on = on && seconds > 0;
     if (!PlayerTagTimer || (on && !DataManager::isLastEvent)) return;
     PlayerTagTimer->SetActive(on);
     if (TablePlay::Instance) TablePlay::Instance->host.SetTimer(PlayerTagTimer, on ? seconds : 0);
@@ -350,7 +352,7 @@ void PlayerHand::PickCardsAnimation() {
     if (!DataManager::isLastEvent || !PlayerTag) return;
     Node* tag = PlayerTag;
     Tween::Scale(tag, {1.5f, 1.5f}, 2).SetEase(Ease::OutBounce).SetLoopPingPong(2).SetOnComplete([tag] {
-        Tween::Scale(tag, {1.1f, 1.1f}, 1);
+        Tween::Scale(tag, {1, 1}, 1); // back to its size, clear of the card count beside it
     });
     Tween::RotateBy(tag, 20, 1.5).SetEase(Ease::OutBounce).SetOnComplete([tag] {
         Tween::RotateBy(tag, -40, 2).SetEase(Ease::OutBounce).SetOnComplete([tag] {

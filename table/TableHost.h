@@ -33,6 +33,8 @@ public:
     // Tricks taken in the hand and bid of seat index 0–3, as the score label shows them.
     virtual int ScoreBid(int /*seatIndex*/) { return 0; }
     virtual int BidOf(int /*seatIndex*/) { return -1; }
+    // The local player plays himself ("Auto" off).
+    virtual bool LocalPlaysHimself() { return true; }
 
     // Show or hide a panel with the panel animation; by default it is switched at once.
     virtual void ShowPanel(Node* panel, bool show);

@@ -125,19 +125,23 @@ void TablePlay::Send(const std::string& code, int sender, int target, int i1, co
     Network::SendMsg(m);
 }
 
+// One seat shows the turn: its highlight, spinner, timer and enlarged score label, and no other.
 void TablePlay::SetActivePlayerHand(PlayerHand* seat) {
-    if (ActivePlayerHand) ActivePlayerHand->ActiveZoom(false);
+    if (ActivePlayerHand && ActivePlayerHand != seat) ActivePlayerHand->ActiveZoom(false);
     ShowWaitSpin(false, 0);
+    for (PlayerHand* other : PlayerHand::Instance)
+        if (other && other != seat) other->ActiveTimer(false, 0);
     ActivePlayerHand = seat;
     if (seat) {
-        seat->ActiveZoom(true);
+        if (!seat->zoomActiveted) seat->ActiveZoom(true);
         ShowWaitSpin(true, seat->player_no);
     }
     if (!DataManager::isLastEvent) return;
     for (int i = 0; i < 4; ++i) {
         Node* label = host.ScoreLabel(i);
         if (!label) continue;
-        Vec2 to = i + 1 == currentPlayer ? Vec2{1.5f, 1.3f} : Vec2{1, 1};
+        // Enough to be seen, not so much that the label leaves its box or the screen.
+        Vec2 to = seat && i + 1 == seat->player_no ? Vec2{1.15f, 1.15f} : Vec2{1, 1};
         Tween::Scale(label, to, 0.3).SetEase(Ease::OutQuad);
     }
 }

@@ -4,9 +4,11 @@
 #include "base/SoundManager.h"
 #include "net/Network.h"
 #include "protocol/DataManager.h"
+#include "protocol/HiddenCard.h"
 #include "table/Bid.h"
 #include "table/CardManager.h"
 #include "table/Deck.h"
+#include "table/HiddenHands.h"
 #include "table/PlayerHand.h"
 #include "table/Ref.h"
 #include "table/TableHost.h"
@@ -99,16 +101,18 @@ void TablePlay::ev_bid_player(const MessageStruct& m) {
     PlayerHand* seat = SeatForUser(m.PlayerTarget);
     if (!seat) return;
     SetActivePlayerHand(seat);
+    // The local player's bid ran out before he confirmed one: it was made for him, and he is told so.
+    const bool madeForLocal = Bid::isVisible && !Bid::isBidConfirmed &&
+                              m.PlayerTarget == DataManager::Localplayer_id && host.LocalPlaysHimself();
     if (Bid::Instance) Bid::Instance->BidShow(false);
     seat->ActiveTimer(false, 0);
     const int k = seat->player_no - 1;
-    if (m.i1 == -1) {
+    const std::string bid = m.i1 == -1 ? I18n::Translate("Pass") : std::to_string(m.i1);
+    if (m.i1 == -1)
         TableHost::Sound(18);
-        host.ShowPlayerMsg(k, I18n::Translate("Pass"), 7);
-    } else {
-        if (SoundManager::Instance) SoundManager::Instance->PlayBid(m.i1);
-        host.ShowPlayerMsg(k, std::to_string(m.i1), 7);
-    }
+    else if (SoundManager::Instance)
+        SoundManager::Instance->PlayBid(m.i1);
+    host.ShowPlayerMsg(k, madeForLocal ? I18n::Translate("BidForYou") + ": " + bid : bid, 7);
     host.ShowScoresText(m.x);
 }
 
@@ -196,16 +200,42 @@ void TablePlay::LeekhaGiftMade(const MessageStruct& m) {
     seat->ActiveTimer(false, 0);
 }
 
+// A gift card as it comes to its receiver from its giver: a hidden one is one of the giver's backs; one
+// in view that the giver gave as a back takes that back's place.
+CardManager* TablePlay::HandedOverCard(const std::string& code, int giverSeat) const {
+    if (HiddenCard::Is(code)) return HiddenHands::GiftBack(giverSeat);
+    CardManager* card = getEntityById(code);
+    if (!card) return nullptr;
+    if (card->state == "table" && (!card->standIn || card->player_no == giverSeat)) {
+        // Laid down in view, or a back of the giver's that has the code already.
+        card->standIn = false;
+        return card;
+    }
+    CardManager* back = HiddenHands::GiftBack(giverSeat);
+    return back ? HiddenHands::TakeCode(code, *back) : card;
+}
+
 void TablePlay::LeekhaGiftsHandedOver(const MessageStruct& m) {
     host.ShowPanel(GO_LeekhaPanel, false);
     isLeekhaGiftTime = false;
     Log::w("EV_BID_END Leekha ...", 4);
     std::vector<std::string> f = Fields(m.s3);
+    // Every seat gives the same number of seats on: the local seat's own gift, in view, tells how many.
+    int step = 0;
     for (size_t i = 0; i + 1 < f.size() && i < 24; i += 2) {
-        CardManager* card = getEntityById(f[i]);
+        const CardManager* card = HiddenCard::Is(f[i]) ? nullptr : getEntityById(f[i]);
+        const PlayerHand* seat = SeatForUser(Number(f[i + 1], 0));
+        if (card && seat && card->player_no == 4 && seat->player_no != 4) step = seat->player_no;
+    }
+    for (size_t i = 0; i + 1 < f.size() && i < 24; i += 2) {
         const int user = Number(f[i + 1], 0);
         PlayerHand* seat = SeatForUser(user);
-        if (!card || !seat) continue;
+        if (!seat) continue;
+        const int giver = (seat->player_no - 1 - step + 4) % 4 + 1;
+        CardManager* card = HandedOverCard(f[i], giver);
+        if (!card) continue;
+        // On its way to the receiver: no other gift may take it meanwhile.
+        card->state = "given";
         card->node->rotation = 0;
         seat->TakeCardLater(card, (seat->player_no - 1) * 0.08);
         Log::w("Player id=" + std::to_string(user) + "  va prendre la carte " + f[i], 4);

@@ -39,7 +39,10 @@ void Timer::ShowTimerLevel() {
         GO_TimerLevel->color = Yellow;
     } else {
         GO_TimerLevel->color = Red;
-        if (!isAnimateRunning) AnimateTimer();
+        if (!isAnimateRunning) {
+            AnimateTimer();
+            if (isRunning && onWarning) onWarning();
+        }
     }
 }
 

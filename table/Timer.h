@@ -4,6 +4,7 @@
 #include "ui/Ease.h"
 #include "ui/Geometry.h"
 
+#include <functional>
 #include <memory>
 
 namespace kerno {
@@ -21,6 +22,8 @@ public:
     Ease easeType = Ease::OutQuad;
     Node* GO_TimerLevel = nullptr;
     bool isAnimateRunning = false;
+    // Called once per run when the bar turns red (the local seat's last seconds sound a warning).
+    std::function<void()> onWarning;
 
     static constexpr Color Green{0, 1, 0, 1};
     static constexpr Color Yellow{1, 0.92156863f, 0.015686275f, 1};

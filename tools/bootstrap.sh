@@ -3,6 +3,7 @@
 #   tools/bootstrap.sh       the desktop build and its tests
 #   tools/bootstrap.sh web   also the web build and its browser test (emscripten, Chromium, Node and
 #                            the test's npm packages)
+#   tools/bootstrap.sh fuzz  also what the fuzz targets need (clang 14 and its libFuzzer runtime)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,9 +14,11 @@ packages=(
   nlohmann-json3-dev libicu-dev libfribidi-dev
   # window, input, rendering, audio, fonts, images
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core libfontconfig-dev libpng-dev
+  fonts-dejavu-core fonts-symbola libfontconfig-dev libpng-dev
   # network, HTTP, passwords, storage, command lines
-  libboost-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
+  libboost-dev libssl-dev openssl libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
+  # the game server's production database and the tests' own throw-away one
+  libpqxx-dev postgresql
   # drawing the game's pictures (tools/artgen)
   libcairo2-dev libjpeg-dev
   # tests of windows and pictures
@@ -28,6 +31,9 @@ if [ "${1:-}" = web ]; then
   )
   # Some Node packages bring npm with them; Debian's own comes as a package of its own.
   command -v npm >/dev/null || packages+=(npm)
+fi
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

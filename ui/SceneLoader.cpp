@@ -1,5 +1,6 @@
 #include "ui/SceneLoader.h"
 
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -27,6 +28,7 @@ using json = nlohmann::json;
 std::string assetRoot = "assets";
 std::map<std::string, std::unique_ptr<Node>, std::less<>> templates;
 std::set<std::string, std::less<>> loading; // templates being read, against cycles
+std::map<std::string, json, std::less<>> scenes; // scene files read, by path
 
 // Where a field was read, for log lines.
 struct Where {
@@ -318,6 +320,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 json Parse(std::string_view text, std::string_view where) {
+    if (!JsonDepth::Within(text, JsonDepth::SceneFileLimit, "Scene file " + std::string(where)))
+        return json(json::value_t::discarded);
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) Log::w("Scene file " + std::string(where) + ": not valid JSON", 5);
     return j;
@@ -328,6 +332,7 @@ json Parse(std::string_view text, std::string_view where) {
 void SceneLoader::SetAssetRoot(std::string root) {
     assetRoot = std::move(root);
     templates.clear(); // they came from the other folder
+    scenes.clear();
 }
 
 const std::string& SceneLoader::AssetRoot() {
@@ -336,16 +341,21 @@ const std::string& SceneLoader::AssetRoot() {
 
 bool SceneLoader::LoadScene(Scene& scene, std::string_view name) {
     std::string path = assetRoot + "/scenes/" + std::string(name) + ".json", text;
-    if (!ReadFile(path, text)) {
-        Log::w("LoadScene: missing scene file " + path, 5);
-        return false;
+    auto cached = scenes.find(path);
+    if (cached == scenes.end()) {
+        if (!ReadFile(path, text)) {
+            Log::w("LoadScene: missing scene file " + path, 5);
+            return false;
+        }
+        json read = Parse(text, path);
+        if (read.is_discarded()) return false;
+        if (!read.is_object()) {
+            Log::w("Scene file " + path + ": the top is not an object", 5);
+            return false;
+        }
+        cached = scenes.emplace(path, std::move(read)).first;
     }
-    json j = Parse(text, path);
-    if (j.is_discarded()) return false;
-    if (!j.is_object()) {
-        Log::w("Scene file " + path + ": the top is not an object", 5);
-        return false;
-    }
+    const json& j = cached->second;
     Node& root = scene.Root();
     Vec2 view = root.size;
     Apply(j, root, path);

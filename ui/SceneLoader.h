@@ -20,7 +20,7 @@ public:
     static const std::string& AssetRoot();
 
     // Fills the scene's root with the file's tree; false (root left as it was) when the file is
-    // missing or not JSON.
+    // missing or not JSON. Each file is read and parsed once; later loads build from what was read.
     static bool LoadScene(Scene& scene, std::string_view name);
     // A fresh copy of a template ("Prefabs/OverlayText1" or "OverlayText1"); null when missing.
     // Templates are read once and kept.

@@ -362,10 +362,9 @@ SDL_Texture* SdlRenderer::Faded(const TextDraw& d, const TextCache::Run& run, SD
 
 TextSize SdlRenderer::MeasureText(std::string_view text, float pixelSize, bool bold) {
     // Measured with the font the run will be drawn with, so the layout fits what is drawn.
-    TTF_Font* font = fonts.Get(int(std::lround(pixelSize * scale)), bold);
-    if (!font) return {0.55f * pixelSize * float(text.size()), pixelSize};
-    int w = 0, h = TTF_FontHeight(font);
-    if (!text.empty()) TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
+    int w = 0, h = 0;
+    if (!fonts.Size(text, int(std::lround(pixelSize * scale)), bold, w, h))
+        return {0.55f * pixelSize * float(text.size()), pixelSize};
     return {float(w) / scale, float(h) / scale};
 }
 

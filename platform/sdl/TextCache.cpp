@@ -31,14 +31,8 @@ const TextCache::Run* TextCache::Get(std::string_view text, int pixelSize, bool 
         entries.splice(entries.begin(), entries, it->second);
         return &entries.front().run;
     }
-    TTF_Font* font = fonts.Get(pixelSize, bold);
-    if (!font) return nullptr;
-    std::string run(text);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, run.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) {
-        Log::w("TextCache: cannot draw \"" + run + "\": " + TTF_GetError(), 5);
-        return nullptr;
-    }
+    SDL_Surface* surface = fonts.Render(text, pixelSize, bold);
+    if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     Run drawn{texture, surface->w, surface->h};
     SDL_FreeSurface(surface);

@@ -20,6 +20,7 @@ float kw_clip_seconds(const char* path);
 int kw_storage_restore(const char* dir);
 void kw_storage_save(const char* dir);
 char* kw_query_words();
+char* kw_page_websocket_url();
 void kw_report(const char* key, const char* value);
 int kw_open_url(const char* url);
 void kw_keep_awake(int on);

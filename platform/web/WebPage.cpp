@@ -33,6 +33,13 @@ std::vector<std::string> WebPage::QueryWords() {
     return words;
 }
 
+std::string WebPage::ServerWebSocketUrl() {
+    char* url = kw_page_websocket_url();
+    std::string out = url ? url : "";
+    std::free(url);
+    return out;
+}
+
 int WebPage::RestoreData() {
     return kw_storage_restore(dataRoot.string().c_str());
 }

@@ -21,6 +21,8 @@ public:
     // Words of the page's address query, as a command line: ?single=tarneeb&autoplay gives
     // "--single", "tarneeb", "--autoplay".
     static std::vector<std::string> QueryWords();
+    // The game server's WebSocket address: "/WS" on the host the page came from (wss:// under https).
+    static std::string ServerWebSocketUrl();
     // Puts back the data folder saved by an earlier visit; the number of files restored.
     int RestoreData();
     // Saves the data folder's files that changed (at most once a second; now when forced).

@@ -462,6 +462,11 @@ mergeInto(LibraryManager.library, {
     return allocateUTF8(words.join('\n'));
   },
 
+  // The game server's WebSocket beside the page: "/WS" on the host the page came from.
+  kw_page_websocket_url: function() {
+    return allocateUTF8((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/WS');
+  },
+
   // What a test reads from the page: window.kerno[key].
   kw_report: function(key, value) {
     window.kerno = window.kerno || {};

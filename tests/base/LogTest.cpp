@@ -15,7 +15,8 @@ namespace {
 bool Shaped(const std::string& text, const std::string& pattern) {
     if (text.size() != pattern.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (pattern[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
+        if (pattern[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i])
+            return false;
     return true;
 }
 
@@ -85,7 +86,8 @@ TEST_F(LogTest, UnwritableFileDoesNotStopTheCaller) {
     Log::LogFileName = (data.path / "missing-folder" / "x.log").string();
     Log::w("still fine", 5);
     Log::AddToFile("also fine");
-    EXPECT_EQ(console.size(), 1u);
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_NE(console[0].find("still fine"), std::string::npos) << console[0];
 }
 
 TEST_F(LogTest, MarkupBecomesTerminalColours) {

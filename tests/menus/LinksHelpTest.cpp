@@ -87,16 +87,16 @@ TEST_F(LinksHelpTest, HelpShowsTheTabOfTheChosenGameAndReturns) {
     const struct {
         int game, tab;
         const char* page;
-    } cases[] = {{0, 1, "400_en"}, {1, 2, "Tarneeb_en"}, {4, 3, "Leekha_en"}, {6, 3, "Leekha_en"}};
+    } cases[] = {{0, 1, "400_en"}, {1, 2, "Tarneeb_en"}, {4, 3, "Leekha_en"}, {6, 4, "Uno_en"}};
     for (const auto& c : cases) {
         DataManager::typeGame = c.game;
         Open(Help::Make());
         Help* help = scene->Root().Get<Help>();
         EXPECT_EQ(help->scope, c.tab);
-        for (const char* page : {"400_en", "Tarneeb_en", "Leekha_en"})
+        for (const char* page : {"400_en", "Tarneeb_en", "Leekha_en", "Uno_en"})
             EXPECT_EQ(Find(page)->active, std::string(page) == c.page) << c.game << page;
-        const char* tabs[] = {"400", "Tarneeb", "Leekha"};
-        for (int t = 0; t < 3; ++t)
+        const char* tabs[] = {"400", "Tarneeb", "Leekha", "Uno"};
+        for (int t = 0; t < 4; ++t)
             EXPECT_EQ(Find("FiltrePanel")->find_or_null(tabs[t])->color.g > 0.5f,
                       t + 1 == c.tab ? false : true)
                 << "chosen tab green #1C7358, others gold #BF9819";

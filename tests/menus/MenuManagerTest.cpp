@@ -149,6 +149,8 @@ TEST_F(MenuManagerTest, CommunityScreensNeedAConnectionAndThePolicyOpensTheSite)
     Click("Help2");
     EXPECT_EQ(DataManager::typeGame, 2);
     EXPECT_EQ(switches.back(), "Help");
+    Click("Help3");
+    EXPECT_EQ(DataManager::typeGame, 6);
     Click("PolicyButton");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], MenuManager::WebSite + "policy.html");

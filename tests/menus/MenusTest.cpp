@@ -47,8 +47,9 @@ TEST_F(LoadingTest, WaitsTwoSecondsThenLoadsTheFirstSceneAndChecksEveryTenthOfAS
 TEST_F(LoadingTest, StopsWithItsScene) {
     readyAfterChecks = 1000;
     Run(2.5);
+    const int checks = loading->checks;
+    ASSERT_GT(checks, 0) << "the loading had started checking before its scene ended";
     scene.End();
-    int checks = loading->checks;
     Run(1);
     EXPECT_EQ(loading->checks, checks);
 }

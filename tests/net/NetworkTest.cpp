@@ -4,6 +4,7 @@
 #include "protocol/DataManager.h"
 #include "tests/base/LogCapture.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -183,6 +184,8 @@ TEST_F(NetworkTest, ConnectWithoutClientStillMarksTheAttempt) {
     Network::ConnectServer();
     EXPECT_TRUE(Network::isServerReady);
     EXPECT_FALSE(Network::isConnected());
+    EXPECT_TRUE(
+        log.Contains("ConnectServer: no client for transport " + std::to_string(Network::NETWORK_TYPE)));
 }
 
 TEST_F(NetworkTest, DisconnectOnlyWhenConnected) {
@@ -223,10 +226,13 @@ TEST_F(NetworkTest, QueueTakesAppendsFromOtherThreads) {
                 Network::AddReceivedMessage(std::to_string(t) + ":" + std::to_string(i));
         });
     // The main thread drains meanwhile, as the screens do.
+    // A lost message fails the test at the bound instead of hanging the run.
     std::vector<std::string> taken;
-    while (taken.size() < Threads * PerThread)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (taken.size() < Threads * PerThread && std::chrono::steady_clock::now() < giveUp)
         if (auto text = Network::TakeReceivedMessage()) taken.push_back(*text);
     for (auto& w : writers) w.join();
+    ASSERT_EQ(taken.size(), static_cast<std::size_t>(Threads * PerThread));
     // Each writer's messages keep their order.
     std::vector<int> next(Threads, 0);
     for (const std::string& text : taken) {

@@ -46,12 +46,15 @@ TEST_F(PrefsTest, AbsentKeysAndOtherKindsGiveTheDefault) {
 }
 
 TEST_F(PrefsTest, CorruptFileIsLoggedSetAsideAndReplaced) {
-    for (const char* content : {"{\"CashMoney\": 5", "[1, 2]", "\xff\xfe garbage"}) {
+    // The last one nests 200,000 deep: refused before it is read, it could not be written back.
+    const std::string deep = "{\"CashMoney\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    for (const std::string& content :
+         {std::string("{\"CashMoney\": 5"), std::string("[1, 2]"), std::string("\xff\xfe garbage"), deep}) {
         Prefs::Reset();
         std::ofstream(Prefs::FilePath(), std::ios::binary) << content;
         std::string logged;
         Log::SetConsoleSink([&](const std::string& line) { logged += line; });
-        EXPECT_EQ(Prefs::GetInt("CashMoney", 20), 20) << content;
+        EXPECT_EQ(Prefs::GetInt("CashMoney", 20), 20) << content.substr(0, 20);
         EXPECT_NE(logged.find("Prefs.json is not a JSON object"), std::string::npos) << logged;
         std::filesystem::path aside = Prefs::FilePath();
         aside += ".corrupt";
@@ -61,6 +64,20 @@ TEST_F(PrefsTest, CorruptFileIsLoggedSetAsideAndReplaced) {
         EXPECT_EQ(Prefs::GetInt("CashMoney", 20), 40);
         std::filesystem::remove(Prefs::FilePath());
     }
+}
+
+// Opening a screen sets the values it shows again: an unchanged value must not rewrite the file.
+TEST_F(PrefsTest, OnlyAChangedValueRewritesTheFile) {
+    ASSERT_TRUE(Prefs::SetInt("PlayLevel", 2));
+    ASSERT_TRUE(Prefs::SetFloat("MusicVolume", 0.5f));
+    std::filesystem::remove(Prefs::FilePath());
+    EXPECT_TRUE(Prefs::SetInt("PlayLevel", 2));
+    EXPECT_TRUE(Prefs::SetFloat("MusicVolume", 0.5f));
+    EXPECT_FALSE(std::filesystem::exists(Prefs::FilePath()));
+    EXPECT_TRUE(Prefs::SetFloat("PlayLevel", 2)); // same number, other kind: written as asked
+    EXPECT_TRUE(std::filesystem::exists(Prefs::FilePath()));
+    Prefs::Reset();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("PlayLevel", 0), 2);
 }
 
 TEST_F(PrefsTest, UnwritableFolderReportsFailureAndKeepsTheValue) {

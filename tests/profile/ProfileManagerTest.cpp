@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace kerno {
 namespace {
@@ -51,6 +52,12 @@ struct StatsCase {
     int points;
     int won;
 };
+
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << "game " << c.game << (c.single ? " single" : " online") << ", place " << c.position
+        << (c.partnerOfWinner ? ", partner of the winner" : "") << " -> " << c.points << " points, " << c.won
+        << " won";
+}
 
 class GameEnd : public Profile, public ::testing::WithParamInterface<StatsCase> {};
 

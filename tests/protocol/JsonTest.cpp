@@ -48,7 +48,11 @@ TEST(JsonTest, ReadingTakesAnyOrderAndKeepsDefaultsForWhatIsMissing) {
 }
 
 TEST(JsonTest, UnreadableTextGivesADefaultProfile) {
-    for (const char* text : {"not json", "", "[1,2]", "{\"Id\":12", "\"text\"", "{\"Id\":99999999999}"}) {
+    // The last one nests deeper than any record may: refused before it is parsed.
+    const std::string deep = "{\"Id\":12,\"x\":" + std::string(100, '[') + std::string(100, ']') + "}";
+    for (const std::string& text :
+         {std::string("not json"), std::string(""), std::string("[1,2]"), std::string("{\"Id\":12"),
+          std::string("\"text\""), std::string("{\"Id\":99999999999}"), deep}) {
         LogCapture log;
         PlayerData p = Json::JsonToPlayerData(text);
         EXPECT_EQ(p.Id, 0) << text;

@@ -138,6 +138,14 @@ TEST(MessageStructTest, ChangerPlayerIdRewritesOnlyTheFieldsOfItsCode) {
     MessageStruct cd = record(Consts::EV_CARD_DISTRIBUTION);
     EXPECT_EQ(std::vector<int>({cd.i1, cd.i2, cd.i3, cd.i4}), std::vector<int>({-2, -2, 15, -2}));
 
+    // The drawer of an Uno draw; the receivers of the Leekha gifts, whole values only.
+    EXPECT_EQ(record(Consts::EV_SEND_PICKED_CARD).i1, -2);
+    MessageStruct be;
+    be.CodeMsg = Consts::EV_BID_END;
+    be.s3 = "5C:5:2P:15:";
+    be.ChangerPlayerId(5, -2);
+    EXPECT_EQ(be.s3, "5C:-2:2P:15:");
+
     MessageStruct other = record(Consts::EV_PLAYER_PLAY_CARD);
     EXPECT_EQ(other.PlayerSender, -2);
     EXPECT_EQ(other.PlayerTarget, -2);
@@ -146,9 +154,16 @@ TEST(MessageStructTest, ChangerPlayerIdRewritesOnlyTheFieldsOfItsCode) {
 
     MessageStruct tail;
     tail.CodeMsg = Consts::EV_HAND_END;
-    tail.x = "15:5";
+    tail.x = "15:5:51";
     tail.ChangerPlayerId(5, -2);
-    EXPECT_EQ(tail.x, "15:-2");
+    EXPECT_EQ(tail.x, "15:-2:51") << "only whole values change, not those ending or starting with the id";
+
+    MessageStruct starts = record(Consts::EV_CARD_DISTRIBUTION);
+    starts.i3 = 51;
+    starts.PlayerSender = 51;
+    starts.ChangerPlayerId(5, -2);
+    EXPECT_EQ(starts.i3, 51);
+    EXPECT_EQ(starts.PlayerSender, 51);
 }
 
 TEST(MessageStructTest, ReplaceAtBeginning) {
@@ -166,7 +181,7 @@ TEST(ConstsTest, GetNameGivesTheConstantOrTheCode) {
 }
 
 TEST(ConstsTest, EveryCodeIsShortAndSafeForTheWire) {
-    EXPECT_EQ(Consts::constants().size(), 69u);
+    EXPECT_EQ(Consts::constants().size(), 70u); // the specified codes and the lobby's quick play "LCAQP"
     for (const auto& [code, name] : Consts::constants()) {
         EXPECT_TRUE(code.size() >= 1 && code.size() <= 12) << code;
         EXPECT_EQ(code.find_first_of(";#"), std::string::npos) << code;

@@ -30,20 +30,17 @@ std::vector<std::string> ShuffledDeck(const CardGameRules52& cg) {
 class DistributionTest : public ::testing::Test {
 protected:
     void SetUp() override { CardGameRules52::Seed(2024); }
-    void TearDown() override {
-        DataManager::isSingleMode = true;
-        Distribution::FavouredUserId.reset();
-    }
 };
 
 TEST_F(DistributionTest, EveryGameDealsFullHandsThatMatchTheEngine) {
     for (int game = 0; game <= 6; ++game) {
         for (bool single : {true, false}) {
-            DataManager::isSingleMode = single;
+            Distribution dealer;
+            dealer.neutral = !single;
             auto cg = NewHand(game);
             auto deck = ShuffledDeck(cg);
             Distribution::HandTexts texts;
-            Distribution().DistribuerCard(cg, {-1, -2, 7, 60}, deck, texts);
+            dealer.DistribuerCard(cg, deck, texts);
             const size_t perSeat = game == 6 ? 7 : 13;
             EXPECT_EQ(deck.size(), game == 6 ? 23u : 0u) << game;
             std::set<std::string> all(deck.begin(), deck.end());
@@ -64,7 +61,7 @@ TEST_F(DistributionTest, UnoOpensTheFirstNumberCardOfTheStock) {
     auto cg = NewHand(6);
     auto deck = ShuffledDeck(cg);
     Distribution::HandTexts texts;
-    Distribution().DistribuerCard(cg, {-1, -2, -3, 5}, deck, texts);
+    Distribution().DistribuerCard(cg, deck, texts);
     const std::string open = Codes(texts[3]).back();
     EXPECT_EQ(cg.UnoLastPlayedCards.front(), open);
     EXPECT_EQ(cg.GetLastPlayedCard(), open);
@@ -173,30 +170,25 @@ TEST_F(DistributionTest, RandomFillNeverTakesTheLastCardWhileOthersRemain) {
 
 TEST_F(DistributionTest, ChancesBySeatAndMode) {
     struct Case {
-        bool single;
+        bool neutral;
         int game;
-        bool favour60;
-        std::array<int, 4> ids;
         std::array<std::pair<int, int>, 4> ranges; // min, max inclusive by seat
     };
+    // Single mode favours the local seat 4 and weakens the robots; an online deal favours nobody.
     const std::vector<Case> cases = {
-        {true, 0, false, {-1, -2, -3, 9}, {{{-4, -1}, {-4, -1}, {-4, -1}, {2, 5}}}},
-        {false, 0, false, {-1, 60, 8, 9}, {{{-5, -1}, {0, 0}, {0, 0}, {0, 0}}}},
-        {false, 0, true, {-1, 60, 8, 9}, {{{-5, -1}, {2, 5}, {0, 0}, {0, 0}}}},
-        {false, 1, true, {60, -2, 8, -4}, {{{4, 7}, {-5, -1}, {0, 0}, {-5, -1}}}},
+        {false, 0, {{{-4, -1}, {-4, -1}, {-4, -1}, {2, 5}}}},
+        {false, 1, {{{-4, -1}, {-4, -1}, {-4, -1}, {2, 5}}}},
+        {true, 0, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}},
+        {true, 1, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}},
     };
     for (const auto& c : cases) {
-        DataManager::isSingleMode = c.single;
-        if (c.favour60)
-            Distribution::FavouredUserId = 60;
-        else
-            Distribution::FavouredUserId.reset();
         auto cg = NewHand(c.game);
         Distribution d;
         d.CG = &cg;
+        d.neutral = c.neutral;
         std::array<std::set<int>, 4> seen;
         for (int i = 0; i < 400; ++i) {
-            const auto chances = d.DrawChances(c.ids);
+            const auto chances = d.DrawChances();
             for (int s = 0; s < 4; ++s) seen[s].insert(chances[s]);
         }
         for (int s = 0; s < 4; ++s) {
@@ -212,7 +204,7 @@ TEST_F(DistributionTest, SameSeedSameDeal) {
         auto cg = NewHand(2);
         auto deck = ShuffledDeck(cg);
         Distribution::HandTexts texts;
-        Distribution().DistribuerCard(cg, {-1, -2, -3, 1}, deck, texts);
+        Distribution().DistribuerCard(cg, deck, texts);
         return texts;
     };
     EXPECT_EQ(deal(99), deal(99));

@@ -89,6 +89,34 @@ TEST(LeekhaPlay, EachSituationPicksTheCardItsRulesGive) {
     for (const auto& c : cases) ExpectChoice(c);
 }
 
+TEST(LeekhaPlay, AHighCardOfADangerousSuitIsRiskyExceptWhenPlayingLast) {
+    // Seat 4 follows with a king while the queen of spades (or, in Classic, the ten of diamonds) is
+    // still out: risk 20 at orders 2 and 3; last to play it sees the whole trick and takes none.
+    struct Row {
+        const char* suit;
+        std::array<std::string, 4> hands;
+        std::array<const char*, 3> leads; // the cards before seat 4's, lowest first
+        const char* candidate;
+    };
+    const std::vector<Row> rows = {
+        {"spades", {"DP 8P", "9P", "10P", "RP 3P"}, {"2P", "4P", "5P"}, "RP"},
+        {"diamonds", {"10K 8K", "9K", "7K", "RK 3K"}, {"2K", "4K", "5K"}, "RK"},
+    };
+    for (const Row& row : rows) {
+        for (int order = 2; order <= 4; ++order) {
+            std::string plays;
+            for (int i = 0; i < order - 1; ++i) plays += std::string(row.leads[i]) + " ";
+            CardGameRules52 cg =
+                Build({.game = kClassic, .hands = row.hands, .plays = plays, .first = 5 - order});
+            ASSERT_EQ(cg.currentPlayer, 4) << row.suit << " order " << order;
+            ASSERT_EQ(cg.playerOrder, order) << row.suit;
+            cg.scoreCards();
+            cg.scoreRules_Leekha(row.candidate);
+            EXPECT_EQ(cg.scoreRisque, order == 4 ? 0 : 20) << row.suit << " order " << order;
+        }
+    }
+}
+
 TEST(LeekhaPlay, NegativeResultBecomesARandomLowScore) {
     // Spot: taking three high hearts costs 100 per point, far below zero.
     CardGameRules52 cg = Build({.game = kSpot, .hands = {"3P DP", "4P", "5P", "1C 2C"}, .plays = "RC DC VC"});

@@ -105,6 +105,27 @@ TEST(HandResult, FourHundredByBidAndScore) {
     }
 }
 
+TEST(HandResult, FourHundredBidValueTableEveryEntry) {
+    // Value of bids 2..13 made, below 30 points and from 30 on (the threshold at its exact value).
+    const std::array<int, 12> below30 = {2, 3, 4, 10, 12, 14, 16, 27, 40, 44, 48, 52};
+    const std::array<int, 12> from30 = {2, 3, 4, 5, 6, 14, 16, 27, 40, 44, 48, 52};
+    for (int score : {29, 30}) {
+        const auto& values = score < 30 ? below30 : from30;
+        for (int bid = 2; bid <= 13; ++bid) {
+            const int value = values[bid - 2];
+            for (int tricks : {bid, bid - 1}) {
+                auto cg = NewHand(k400);
+                cg.scorePlayer[1] = score;
+                cg.bId[1] = bid;
+                cg.scoreTrickPlayer[1] = tricks;
+                cg.addPlayerScore(2);
+                EXPECT_EQ(cg.getPlayerScore(2), score + (tricks < bid ? -value : value))
+                    << "score " << score << " bid " << bid << " tricks " << tricks;
+            }
+        }
+    }
+}
+
 TEST(HandResult, TarneebSettlesBothSidesInOneCall) {
     struct Case {
         int declarer, sens, bid;

@@ -24,6 +24,14 @@ public:
     };
 
     std::vector<Delivered> delivered;
+    // What the people's tables were sent, projected for their seats.
+    struct SeatDelivered {
+        int seat;
+        int userId;
+        std::string text;
+        std::string dest;
+    };
+    std::vector<SeatDelivered> seatDelivered;
     // Called for every delivered message, while the room is still in the state that sent it.
     std::function<void(const Delivered&)> onMessage;
     std::unique_ptr<SrvRoom> room;
@@ -31,12 +39,16 @@ public:
 
     RoomDriver(int typeGame, std::uint64_t seed, std::array<int, 4> ids = {-1, -2, -3, -4}) {
         CardGameRules52::Seed(seed);
-        room = std::make_unique<SrvRoom>(typeGame, [this](const std::string& text, const std::string& dest) {
+        room = std::make_unique<SrvRoom>(RoomSettings::Single(*GameType::FromNumber(typeGame)));
+        room->SetRecordDelivery([this](const std::string& text, const std::string& dest) {
             Delivered d{MessageStruct{}, text, dest};
             d.message.DeSerialize(text);
             for (char c : text + dest) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
             delivered.push_back(d);
             if (onMessage) onMessage(delivered.back());
+        });
+        room->SetSeatDelivery([this](int seat, int userId, const std::string& text, const std::string& dest) {
+            seatDelivered.push_back({seat, userId, text, dest});
         });
         room->init();
         room->SetPlayerId(ids[0], ids[1], ids[2], ids[3], "P1", "P2", "P3", "P4");
@@ -45,19 +57,21 @@ public:
     RoomDriver(const RoomDriver&) = delete;
     RoomDriver& operator=(const RoomDriver&) = delete;
 
-    void Start() { Send(Consts::EV_START_GAME, ids(4)); }
+    void Start() { room->StartGame(); }
 
     int ids(int seat) const { return room->getPlayerId(seat); }
 
-    // One message from a seat's table, as the router hands it to the room.
-    void Send(const std::string& code, int sender, const std::function<void(MessageStruct&)>& fill = {}) {
+    // One message from the table of the person with this id, as the router hands it to the room (a
+    // robot's or a stranger's id names no person's seat).
+    SrvRoom::Intake Send(const std::string& code, int sender,
+                         const std::function<void(MessageStruct&)>& fill = {}) {
         MessageStruct m;
         m.Dest = "S";
         m.CodeMsg = code;
         m.PlayerSender = sender;
         m.PlayerTarget = -99;
         if (fill) fill(m);
-        room->receiveStrMessage(m.Serialize());
+        return room->ReceiveFrom(room->SeatOf(sender), m.Serialize());
     }
 
     // Moves the room's clock to its next step and runs it.

@@ -1,6 +1,4 @@
 #include "protocol/TextFields.h"
-#include "server/NetworkServer.h"
-#include "server/SrvManager.h"
 #include "tests/base/LogCapture.h"
 #include "tests/server/RoomDriver.h"
 
@@ -47,42 +45,25 @@ TEST(RoomMessages, ResendGivesTheKeptMessagesFromTheAskedNumber) {
     for (const auto& m : d.room->listMessage) kept.push_back(m.Serialize());
     d.room->EventTime = 0.4f;
 
-    const std::size_t before = d.delivered.size();
+    // One text to the asker's seat, his own view of the kept messages; the turn's wait untouched.
+    d.seatDelivered.clear();
     d.Send("GARM", kMe, [](MessageStruct& m) { m.i1 = 3; });
-    ASSERT_EQ(d.delivered.size(), before + 5);
-    for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(d.delivered[before + k].text, kept[2 + k]);
-        EXPECT_EQ(d.delivered[before + k].dest, "P");
-    }
-    EXPECT_EQ(d.room->EventTime, 0);
-    const std::string joined = d.room->srvGetRoomMessage(3);
-    EXPECT_EQ(std::count(joined.begin(), joined.end(), '#'), 4);
+    ASSERT_EQ(d.seatDelivered.size(), 1u);
+    EXPECT_EQ(d.seatDelivered[0].seat, 4);
+    EXPECT_EQ(d.seatDelivered[0].userId, kMe);
+    const std::vector<std::string> resent = TextFields::Split(d.seatDelivered[0].text, '#');
+    ASSERT_EQ(resent.size(), 5u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(resent[k], d.room->ViewFor(4, d.room->listMessage[2 + k]).Serialize()) << kept[2 + k];
+    EXPECT_FLOAT_EQ(d.room->EventTime, 0.4f);
+    EXPECT_EQ(d.seatDelivered[0].text, d.room->srvGetRoomMessage(3, 4));
 
+    d.room->isRoomInPause = true; // time passes, nothing steps
+    d.room->DoEvents(5.f);        // past the resend interval
+    const std::size_t before = d.seatDelivered.size();
     d.Send("GARM", kMe, [](MessageStruct& m) { m.i1 = 99; });
     d.Send("GARM", -2, [](MessageStruct& m) { m.i1 = 1; });
-    EXPECT_EQ(d.delivered.size(), before + 5); // nothing kept that far, and nothing for robots
-}
-
-// The game server's way: the whole resend, in one text, to the player's address.
-TEST(RoomMessages, ResendOnlineGoesToThePlayersAddress) {
-    struct Registry : SrvManager {
-        std::string GetIpPort(int userId) const override { return userId == kMe ? "10.0.0.7:52520" : ""; }
-    };
-    struct Server : NetworkServer {
-        std::vector<std::pair<std::string, std::string>> sent;
-        void SendStrMsg(const std::string& ip, const std::string& text) override {
-            sent.emplace_back(ip, text);
-        }
-    };
-    Registry registry;
-    Server server;
-    RoomDriver d(3, 2, {-1, -2, -3, kMe});
-    d.room->SetDelivery([](const std::string&, const std::string&) {},
-                        SrvRoom::ViaNetworkServer(server, registry));
-    d.Send("GARM", kMe, [](MessageStruct& m) { m.i1 = 1; });
-    ASSERT_EQ(server.sent.size(), 1u);
-    EXPECT_EQ(server.sent[0].first, "10.0.0.7:52520");
-    EXPECT_EQ(server.sent[0].second, d.room->srvGetRoomMessage(1));
+    EXPECT_EQ(d.seatDelivered.size(), before); // nothing kept that far, and nothing for robots
 }
 
 TEST(RoomMessages, PlayersLeavingPassTheMasterOnAndTheLastOnePausesTheRoom) {
@@ -104,7 +85,7 @@ TEST(RoomMessages, PlayersLeavingPassTheMasterOnAndTheLastOnePausesTheRoom) {
     EXPECT_EQ(d.room->getPlayerId(1), -1);
     // The kept deal now names the robot, and a resent departure has no code.
     for (int twice = 0; twice < 2; ++twice) {
-        for (const std::string& text : TextFields::Split(d.room->srvGetRoomMessage(1), '#')) {
+        for (const std::string& text : TextFields::Split(d.room->srvGetRoomMessage(1, 3), '#')) {
             MessageStruct m;
             m.DeSerialize(text);
             EXPECT_NE(m.CodeMsg, "PDC");
@@ -182,9 +163,9 @@ TEST_F(RoomLog, ChoicesAtTheWrongTimeOrFromTheWrongPlayerAreRefused) {
     };
     const std::vector<Case> whileBidding = {
         {"PCC", kMe, "2C", 1, "Error, PlayerHasChoosedCard ingorée car status=WaitingPlayerToBid"},
-        {"BPC", -1, "", 5, "Error, PlayerHasChoosedBid ingorée car non attendue:5"},
+        {"BPC", -1, "", 5, "SrvRoom 0: \"BPC\" from seat 0 refused: no person sits there"},
         {"BPC", kMe, "", 1, "Error, PlayerHasChoosedBid ingorée car non valide:1"},
-        {"PAPC", kMe, "", 1, "Error, PlayerPickCardsFromDeck ingorée car non attendue: 1002"},
+        {"PAPC", kMe, "", 1, "SrvRoom 0: \"PAPC\" from seat 4 refused: not this seat's turn to draw"},
     };
     for (const Case& c : whileBidding) refuse(c);
 
@@ -203,20 +184,14 @@ TEST_F(RoomLog, ChoicesAtTheWrongTimeOrFromTheWrongPlayerAreRefused) {
     for (const std::string& card : CardGameRules52::cardCod)
         if (d.room->CG.player_no[d.room->CG.getCardIndex(card)] != 4) notMine = card;
     const std::vector<Case> whilePlaying = {
-        {"PCC", -1, d.Last("PYT")->s1, trick,
-         "Error, PlayerHasChoosedCard ingorée car user_id=-1   CurrentPlayerId=1002"},
+        {"PCC", -1, d.Last("PYT")->s1, trick, "SrvRoom 0: \"PCC\" from seat 0 refused: no person sits there"},
         {"PCC", kMe, notMine, trick, "Error, PlayerHasChoosedCard card non valid: " + notMine},
         {"BPC", kMe, "", 6, "Error, PlayerHasChoosedBid ingorée car non attendue:6"},
     };
     for (const Case& c : whilePlaying) refuse(c);
 
-    // A stale trick number is refused online only.
+    // Single mode takes a stale trick number (online rooms refuse it).
     const std::string best = d.Last("PYT")->s1;
-    DataManager::isSingleMode = false;
-    refuse({"PCC", kMe, best, trick - 1,
-            "Error, PlayerHasChoosedCard ingorée car trick_no=" + std::to_string(trick - 1) +
-                "   CG.trickNo=" + std::to_string(trick)});
-    DataManager::isSingleMode = true;
     std::string lower = best;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     d.Send("PCC", kMe, [&](MessageStruct& m) {
@@ -325,7 +300,7 @@ TEST(RoomMessages, UnreadableOrUnknownMessagesChangeNothing) {
     const auto status = d.room->status;
     const float wait = d.room->userInterval;
     for (const std::string text : {"", "garbage", ";;S;BPC;1002", ";;S;XYZ;1002;;;;;;;;;;;;;"})
-        d.room->receiveStrMessage(text);
+        EXPECT_EQ(d.room->ReceiveFrom(4, text), SrvRoom::Intake::Refused) << text;
     EXPECT_EQ(d.delivered.size(), sent);
     EXPECT_EQ(d.room->status, status);
     EXPECT_EQ(d.room->userInterval, wait);

@@ -105,6 +105,27 @@ TEST_F(ReceiveLoop, TurnPromptsOnlyWhenLast) {
     EXPECT_TRUE(Bid::isVisible);
 }
 
+TEST_F(ReceiveLoop, ATurnThatStartsAndEndsInsideABurstLeavesNothingOpen) {
+    OpenTable(1);
+    Queue(1, "R", Consts::EV_HAND_BEGIN);
+    Queue(2, "R", Consts::EV_CARD_DISTRIBUTION, Deal(1));
+    const std::string card = CardGameRules52::cardCod[39]; // the first card dealt to the local seat
+    Queue(3, "P", Consts::EV_PLAYER_YOUR_TIME_TO_PLAY, YourTurn(LocalId));
+    MessageStruct played;
+    played.PlayerTarget = LocalId;
+    played.s1 = card;
+    played.playerOrder = 1;
+    played.trickNo = 1;
+    Queue(4, "P", Consts::EV_PLAYER_PLAY_CARD, played);
+    Queue(5, "P", Consts::EV_PLAYER_YOUR_TIME_TO_PLAY, YourTurn(-1));
+    table->DoReceivedMessage(); // the drain ends after dealing
+    table->DoReceivedMessage();
+    EXPECT_THAT(handled, ElementsAre("HB:burst", "CD:burst", "PYT:burst", "PPC:burst", "PYT:last"));
+    EXPECT_FALSE(table->play->isPlayCardAllowed) << "the local turn ended inside the burst";
+    EXPECT_NE(table->play->ActivePlayerHand, &Seat4());
+    EXPECT_EQ(Seat4().hand.size(), 12u);
+}
+
 struct NumberCase {
     const char* name;
     int lastBefore;
@@ -114,6 +135,12 @@ struct NumberCase {
     std::vector<int> resendFrom;
     int lastAfter;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name << " (last " << c.lastBefore << ", queue";
+    for (const auto& [no, code] : c.queue) *os << ' ' << no << ':' << code;
+    *os << (c.single ? ", single)" : ", online)");
+}
 
 class MessageNumbers : public ReceiveLoop, public ::testing::WithParamInterface<NumberCase> {};
 
@@ -141,6 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"OldNumberHandledAgain", 9, {{4, BPC}}, false, 1, {}, 4},
                       NumberCase{"SingleModeChecksNothing", 0, {{1, BPC}, {7, BPC}}, true, 2, {}, 7}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lobby and profile answers are not the room's: their numbers are no gap and leave the count alone.
+TEST_F(ReceiveLoop, OnlyRoomMessagesAreGapChecked) {
+    OpenTable(1);
+    DataManager::isSingleMode = false;
+    table->lastReceivedMsg = 5;
+    Queue(30, "F", Consts::EV_CHAT_GET_NB);
+    Queue(40, "L", Consts::EV_LOBY_AVAILABLE_ROOMS);
+    Queue(6, "P", Consts::EV_BID_PLAYER_CHOOSE_BID);
+    table->DoReceivedMessage();
+    EXPECT_TRUE(ResendRequests().empty());
+    EXPECT_EQ(table->lastReceivedMsg, 6);
+    EXPECT_EQ(int(handled.size()), 1);
+}
 
 TEST_F(ReceiveLoop, UndecodableTextAsksForResend) {
     OpenTable(1);

@@ -1,5 +1,5 @@
-#include "tests/ui/DuringWalk.h"
 #include "tests/base/LogCapture.h"
+#include "tests/ui/DuringWalk.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Scene.h"
@@ -151,6 +151,25 @@ TEST_F(NodeTest, TreesOutsideTheWalkedOneChangeAtOnceDuringAWalk) {
     scene.Update(0);
     EXPECT_EQ(ChildNames(*panel), (Names{"Copy", "Row"}));
     EXPECT_EQ(ChildNames(*panel->find_or_null("Copy/Extra")), Names{"Label"});
+}
+
+TEST_F(NodeTest, AWalkInsideAnotherTreesUpdateDefersOnlyTheWalkedTrees) {
+    using Names = std::vector<std::string>;
+    Scene inner("Inner");
+    Scene idle("Idle");
+    Node* innerTop = inner.Root().CreateChild("Top");
+    innerTop->Add<DuringWalk>([&](Node& n) {
+        n.CreateChild("InnerAdded");
+        panel->CreateChild("OuterAdded");
+        idle.Root().CreateChild("IdleAdded");
+        EXPECT_TRUE(n.Children().empty()) << "the inner tree is being walked";
+        EXPECT_EQ(ChildNames(*panel), Names{"Row"}) << "the outer tree is still being walked";
+        EXPECT_EQ(ChildNames(idle.Root()), Names{"IdleAdded"}) << "a tree nobody walks changes at once";
+    });
+    panel->Add<DuringWalk>([&](Node&) { inner.Update(0); });
+    scene.Update(0);
+    EXPECT_EQ(ChildNames(*innerTop), Names{"InnerAdded"});
+    EXPECT_EQ(ChildNames(*panel), (Names{"Row", "OuterAdded"}));
 }
 
 TEST_F(NodeTest, ANodeMovedOutOfTheWalkedTreeKeepsItsListsUntilTheWalkEnds) {

@@ -1,8 +1,8 @@
 #include "ui/SceneLoader.h"
 
+#include "tests/base/LogCapture.h"
 #include "tests/base/TempDataDir.h"
 #include "tests/ui/DuringWalk.h"
-#include "tests/base/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Scene.h"
@@ -97,6 +97,31 @@ TEST_F(SceneLoaderTest, MissingOrBrokenFilesChangeNothing) {
     EXPECT_EQ(SceneLoader::Instantiate("Prefabs/Nowhere"), nullptr);
     EXPECT_TRUE(log.Contains("missing scene file"));
     EXPECT_TRUE(log.Contains("not valid JSON"));
+}
+
+// Elements nested n deep under the top: {"children":[{"children":[ ... ]}]}.
+std::string Nested(int n) {
+    std::string text = "{}";
+    for (int i = 0; i < n; ++i) text = R"({"name":"E","children":[)" + text + "]}";
+    return text;
+}
+
+TEST_F(SceneLoaderTest, FilesNestedBeyondTheBoundAreRefusedAndLogged) {
+    Write("scenes/Deep.json", Nested(31)); // 63 levels of JSON
+    Write("scenes/Deeper.json", Nested(3000));
+    Write("prefabs/Deeper.json", Nested(32));
+    Scene scene("X");
+    ASSERT_TRUE(SceneLoader::LoadScene(scene, "Deep"));
+    EXPECT_NE(scene.Root().FindRecursiveOrNull("E"), nullptr);
+    EXPECT_FALSE(log.Contains("levels deep"));
+
+    Scene other("Y");
+    other.Root().CreateChild("Kept");
+    EXPECT_FALSE(SceneLoader::LoadScene(other, "Deeper"));
+    EXPECT_EQ(other.Root().Children().size(), 1u);
+    EXPECT_EQ(SceneLoader::Instantiate("Prefabs/Deeper"), nullptr);
+    EXPECT_TRUE(log.Contains("Deeper.json: nested 6001 levels deep, more than 64: refused"));
+    EXPECT_TRUE(log.Contains("Deeper.json: nested 65 levels deep, more than 64: refused"));
 }
 
 TEST_F(SceneLoaderTest, EachInstanceIsAFreshCopyAndATemplateCannotHoldItself) {

@@ -27,7 +27,8 @@ TEST_F(TweenTest, EachEasingPassesItsMidpointAndEndsOnTargetOnTime) {
         {Ease::Linear, 0.5, 50},        {Ease::InQuad, 0.5, 25},         {Ease::OutQuad, 0.5, 75},
         {Ease::InOutQuad, 0.25, 12.5f}, {Ease::InOutQuad, 0.75, 87.5f},  {Ease::InBack, 0.5, -8.77f},
         {Ease::OutBack, 0.5, 108.77f},  {Ease::InBounce, 0.5, 23.44f},   {Ease::OutBounce, 0.5, 76.56f},
-        {Ease::InSine, 0.5, 29.29f},    {Ease::Shake, 1.0 / 12, 91.67f},
+        {Ease::InSine, 0.5, 29.29f},    {Ease::Shake, 1.0 / 12, 91.67f}, {Ease::InOutQuad, 0.5, 50},
+        {Ease::OutSine, 0.5, 70.71f},   {Ease::Shake, 0.5, 0},
     };
     for (const auto& c : cases) {
         Scene s("Ease");

@@ -70,7 +70,12 @@ async function shot(page, name) {
   if (shotDir) await page.screenshot({path: join(shotDir, name)});
 }
 
-function noErrors(errors, what) {
+// The page connects to the game server beside it ("/WS"); the test's static server has none, so the
+// browser's own report of that refused connection is expected here and nothing else is.
+const NoGameServer = /WebSocket connection to '[^']*\/WS' failed/;
+
+function noErrors(all, what) {
+  const errors = all.filter(e => !NoGameServer.test(e));
   check(errors.length === 0, `${what}: no error in the page's console` + (errors.length ? ': ' + errors.join(' | ') : ''));
 }
 

@@ -42,12 +42,14 @@ std::string SimRun::GameName(int typeGame) {
 }
 
 SimRun::Summary SimRun::Run(const Options& options, const std::function<void(int)>& progress) {
-    DataManager::isSingleMode = options.singleDeal;
     CardGameRules52::Seed(options.seed);
     Summary summary;
     double clock = 0;
-    SrvRoom room(options.typeGame);
-    room.SetDelivery([&](const std::string& text, const std::string&) {
+    const GameType game = GameType::FromNumber(options.typeGame).value_or(GameType::Game400);
+    RoomSettings settings = options.singleDeal ? RoomSettings::Single(game) : RoomSettings::Online(game);
+    if (!options.singleDeal) settings.seed = options.seed;
+    SrvRoom room(settings);
+    room.SetRecordDelivery([&](const std::string& text, const std::string&) {
         summary.messages++;
         if (options.trace) {
             char time[32];
@@ -77,9 +79,7 @@ SimRun::Summary SimRun::Run(const Options& options, const std::function<void(int
     const auto start = std::chrono::steady_clock::now();
     room.init();
     room.SetPlayerId(-1, -2, -3, -4, "Auto 1", "Auto 2", "Auto 3", "Auto 4");
-    MessageStruct start_game;
-    start_game.CodeMsg = Consts::EV_START_GAME;
-    room.DoMsgGame(start_game);
+    room.StartGame();
     while (summary.games < options.games) {
         // Just past the moment the room's next step is due.
         const float dt = room.TimeToNextStep() + 1e-4f;

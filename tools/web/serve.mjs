@@ -1,6 +1,6 @@
 // Serves the built web page (build-web/web) on 127.0.0.1: the right MIME types, gzip when the browser
-// takes it, the page itself never cached and its files for an hour. Until kerno-server serves the page
-// beside "/WS" this is how ./run.sh web and the page's test show it.
+// takes it, the page itself never cached and its files for an hour. The page's test uses it, where
+// no game server is needed; ./run.sh web has kerno-server serve the page beside "/WS".
 //   node tools/web/serve.mjs DIR [PORT]    (PORT 0 or absent: one the system chooses)
 import {createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';

@@ -1,5 +1,5 @@
 #include "base/Utf8.h"
-#include "net/TextCodec.h"
+#include "protocol/TextCodec.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // The web build's scrambling encodings (no libsodium, no ICU there) must read and write exactly what
 // the desktop's do: a profile scrambled by one is read by the other and by the server.
-#include "net/TextCodec.h"
+#include "protocol/TextCodec.h"
 
 #include <gtest/gtest.h>
 #include <string>

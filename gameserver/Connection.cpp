@@ -1,0 +1,193 @@
+#include "gameserver/Connection.h"
+
+#include "base/Log.h"
+#include "gameserver/ServerMetrics.h"
+#include "gameserver/SessionRegistry.h"
+
+#include <boost/asio/post.hpp>
+
+namespace kerno {
+
+namespace {
+
+const char* ChannelName(Channel channel) {
+    switch (channel) {
+    case Channel::Text:
+        return "text";
+    case Channel::Picture:
+        return "picture";
+    case Channel::WebSocket:
+        return "websocket";
+    }
+    return "?";
+}
+
+} // namespace
+
+Connection::Connection(ConnectionContext& context, SessionInfo info, boost::asio::any_io_executor strand)
+    : context(context), info(std::move(info)), strand(strand), intake(this->info.channel, context.limits),
+      timer(strand) {}
+
+std::string Connection::Describe() const {
+    return "session " + std::to_string(info.id) + " (" + ChannelName(info.channel) + ", " + info.address +
+           ")";
+}
+
+void Connection::Start() {
+    boost::asio::post(strand, [self = shared_from_this()] {
+        self->openedAt = self->lastActivity = std::chrono::steady_clock::now();
+        self->armTimer();
+        self->startIo();
+    });
+}
+
+void Connection::opened() {
+    if (state != State::Starting) return;
+    state = State::Open;
+    toldApplication = true;
+    context.metrics.ConnectionOpened(info.channel);
+    context.handler->OnOpen(info);
+}
+
+bool Connection::Send(std::string data) {
+    std::unique_lock guard(queueLock);
+    if (state != State::Open) return false;
+    if (queue.size() >= context.limits.maxQueuedFrames ||
+        queuedBytes + data.size() > context.limits.maxQueuedBytes) {
+        guard.unlock();
+        Log::w(Describe() + ": the client reads too slowly, " + std::to_string(queuedBytes) +
+                   " bytes are waiting; disconnected",
+               4);
+        boost::asio::post(strand, [self = shared_from_this()] { self->ended(""); });
+        return false;
+    }
+    queuedBytes += data.size();
+    queue.push_back(std::move(data));
+    if (writing) return true;
+    writing = true;
+    boost::asio::post(strand, [self = shared_from_this()] { self->writeNext(); });
+    return true;
+}
+
+void Connection::writeNext() {
+    if (state == State::Done) return;
+    const std::string* front = nullptr;
+    {
+        std::lock_guard guard(queueLock);
+        front = &queue.front(); // references into a deque survive its push_back
+    }
+    writeData(*front);
+}
+
+void Connection::written(const ErrorCode& error) {
+    if (error) return ended(std::string("write failed: ") + error.message());
+    bool more = false;
+    {
+        std::lock_guard guard(queueLock);
+        context.metrics.MessageOut(queue.front().size());
+        queuedBytes -= queue.front().size();
+        queue.pop_front();
+        more = !queue.empty();
+        writing = more;
+    }
+    if (more)
+        writeNext();
+    else if (state == State::Closing)
+        beginShutdown();
+}
+
+void Connection::Close(std::string reason) {
+    boost::asio::post(strand, [self = shared_from_this(), reason = std::move(reason)]() mutable {
+        self->closeOnStrand(std::move(reason));
+    });
+}
+
+void Connection::closeOnStrand(std::string reason) {
+    if (state == State::Starting) return ended(reason);
+    if (state != State::Open) return;
+    {
+        std::lock_guard guard(queueLock);
+        state = State::Closing;
+        if (writing) return; // written() shuts down after the last frame
+    }
+    Log::w(Describe() + ": closing, " + reason, 2);
+    beginShutdown();
+}
+
+void Connection::beginShutdown() {
+    state = State::ShuttingDown;
+    timer.expires_after(context.limits.closeGrace);
+    timer.async_wait([self = shared_from_this()](const ErrorCode& error) {
+        if (!error) self->ended("");
+    });
+    shutdownIo();
+}
+
+void Connection::LoggedIn() {
+    loggedIn = true;
+}
+
+void Connection::armTimer() {
+    auto deadline = lastActivity + context.limits.idleTimeout;
+    if (!loggedIn && info.channel != Channel::Picture)
+        deadline = std::min(deadline, openedAt + context.limits.loginTimeout);
+    timer.expires_at(deadline);
+    timer.async_wait([self = shared_from_this()](const ErrorCode& error) {
+        if (!error) self->onTimer();
+    });
+}
+
+void Connection::onTimer() {
+    if (state == State::Done || state == State::ShuttingDown) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!loggedIn && info.channel != Channel::Picture && now >= openedAt + context.limits.loginTimeout)
+        return closeOnStrand("no log-in within " + std::to_string(context.limits.loginTimeout.count()) +
+                             " s");
+    if (now >= lastActivity + context.limits.idleTimeout)
+        return closeOnStrand("nothing received for " + std::to_string(context.limits.idleTimeout.count()) +
+                             " s");
+    armTimer();
+}
+
+void Connection::received(std::string_view bytes) {
+    const auto now = std::chrono::steady_clock::now();
+    lastActivity = now;
+    if (auto refusal = intake.Feed(bytes, now, [this](std::string data) { deliver(std::move(data)); }))
+        refuse(*refusal);
+}
+
+void Connection::receivedMessage(std::string data, bool text) {
+    const auto now = std::chrono::steady_clock::now();
+    lastActivity = now;
+    if (auto refusal =
+            intake.Take(std::move(data), text, now, [this](std::string data) { deliver(std::move(data)); }))
+        refuse(*refusal);
+}
+
+void Connection::deliver(std::string data) {
+    if (state != State::Open) return; // closing: nothing more reaches the application
+    context.metrics.MessageIn(data.size());
+    context.handler->OnFrame(info.id, std::move(data));
+}
+
+void Connection::refuse(const std::string& why) {
+    if (state == State::Done) return;
+    context.metrics.FrameRefused();
+    Log::w(Describe() + ": refused frame, " + why + "; connection closed", 4);
+    ended("");
+}
+
+void Connection::ended(std::string_view why) {
+    if (state == State::Done) return;
+    state = State::Done;
+    if (!why.empty()) Log::w(Describe() + ": " + std::string(why), 2);
+    timer.cancel();
+    abortIo(); // a write in flight ends with an error; the queue goes with the connection
+    if (toldApplication) {
+        context.metrics.ConnectionClosed(info.channel);
+        context.handler->OnClose(info.id);
+    }
+    context.registry.Remove(info.id);
+}
+
+} // namespace kerno

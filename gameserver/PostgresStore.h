@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gameserver/SqlStore.h"
+
+#include <memory>
+#include <pqxx/pqxx>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kerno {
+
+// The Store in a PostgreSQL database (libpqxx), named by a "postgresql://…" address. A lost
+// connection is opened again at the next call.
+class PostgresStore : public SqlStore {
+public:
+    // nullptr (logged, without the address's password) when the database cannot be reached or its
+    // schema cannot be brought up to date.
+    static std::unique_ptr<PostgresStore> Open(std::string_view uri);
+    ~PostgresStore() override;
+
+    // The address with its password, if any, replaced by "***": the form that may be logged.
+    static std::string Redacted(std::string_view uri);
+
+protected:
+    bool RunScript(std::string_view sql) override;
+    bool Prepare(const std::string& name, const std::string& sql) override;
+    Result Run(const std::string& name, const std::vector<Param>& params) override;
+    bool Begin() override;
+    bool Commit() override;
+    void Rollback() override;
+
+private:
+    explicit PostgresStore(std::string uri);
+    bool Connect();
+    bool Connected();
+
+    std::string uri;
+    std::unique_ptr<pqxx::connection> connection;
+    std::unique_ptr<pqxx::work> transaction;
+    std::vector<std::pair<std::string, std::string>> prepared; // prepared again after a reconnection
+};
+
+} // namespace kerno

@@ -1,0 +1,145 @@
+#include "EchoApplication.h"
+#include "LoopbackClient.h"
+#include "gameserver/GameServer.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace kerno {
+
+namespace {
+
+GameServerSettings LoopbackSettings() {
+    GameServerSettings settings;
+    settings.host = "127.0.0.1";
+    settings.textPort = settings.picturePort = settings.webPort = 0;
+    settings.threads = 2;
+    return settings;
+}
+
+class Transport : public ::testing::Test {
+protected:
+    void Start(GameServerSettings settings = LoopbackSettings()) {
+        server = std::make_unique<GameServer>(settings);
+        app.outbox = &server->Sessions();
+        ASSERT_TRUE(server->Start(app));
+    }
+    void TearDown() override {
+        if (server) server->Stop();
+    }
+
+    EchoApplication app;
+    std::unique_ptr<GameServer> server;
+};
+
+} // namespace
+
+TEST_F(Transport, FramesSplitAcrossWritesAndSeveralInOneWriteAreAnsweredInOrder) {
+    Start();
+    LoopbackClient client(server->TextPort());
+    ASSERT_TRUE(client.connected);
+    const std::string frame = FrameCodec::Encode("one");
+    ASSERT_TRUE(client.SendRaw(frame.substr(0, 4)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(client.SendRaw(frame.substr(4) + FrameCodec::Encode("two") + FrameCodec::Encode("x#y")));
+    EXPECT_EQ(client.Read(), "echo:one");
+    EXPECT_EQ(client.Read(), "echo:two");
+    EXPECT_EQ(client.Read(), "echo:x#y"); // a client frame is one message, never split at "#"
+    ASSERT_TRUE(client.Send("BATCH"));
+    EXPECT_EQ(client.Read(), "m1#m2#m3");
+}
+
+TEST_F(Transport, ABrokenFrameClosesOnlyItsConnection) {
+    Start();
+    LoopbackClient player(server->TextPort());
+    ASSERT_TRUE(player.Send("hello"));
+    ASSERT_EQ(player.Read(), "echo:hello");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"oversized header", std::string(2000, 'x')},
+        {"non-JSON header", "hello\r\n\r\n"},
+        {"negative length", "{\"len\":-5}\r\n\r\n"},
+        {"data over the limit", "{\"len\":99999999}\r\n\r\n"},
+    };
+    int closed = 0;
+    for (const auto& c : cases) {
+        LoopbackClient intruder(server->TextPort());
+        ASSERT_TRUE(intruder.SendRaw(c.bytes)) << c.what;
+        EXPECT_TRUE(intruder.Closed()) << c.what;
+        EXPECT_TRUE(app.WaitClosed(++closed)) << c.what;
+        ASSERT_TRUE(player.Send(c.what));
+        EXPECT_EQ(player.Read(), std::string("echo:") + c.what);
+    }
+    EXPECT_EQ(server->Metrics().RefusedFrames(), 4u);
+}
+
+TEST_F(Transport, TheTextPortTakesPicturesUpToThePictureLimitAndThePicturePortFramesToo) {
+    Start();
+    LoopbackClient text(server->TextPort());
+    const std::string picture = "I;Pictures;P_1.png" + std::string(32, ' ') + std::string(100 * 1024, 'p');
+    ASSERT_TRUE(text.Send(picture));
+    EXPECT_EQ(text.Read(), picture);
+    LoopbackClient pictures(server->PicturePort());
+    ASSERT_TRUE(pictures.Send("I;Flag;FR"));
+    EXPECT_EQ(pictures.Read(), "I;Flag;FR");
+}
+
+TEST_F(Transport, AReaderThatFallsBehindIsDisconnectedAndItsQueueStaysBounded) {
+    GameServerSettings settings = LoopbackSettings();
+    settings.limits.maxQueuedBytes = 256 * 1024;
+    Start(settings);
+    LoopbackClient slow(server->TextPort());
+    slow.SetReceiveBuffer(4096);
+    LoopbackClient other(server->TextPort());
+    ASSERT_TRUE(slow.Send("FLOOD")); // 100 MB offered, never read
+    EXPECT_TRUE(app.WaitClosed(1));
+    EXPECT_EQ(app.RefusedSends(), 1);
+    EXPECT_TRUE(slow.Closed());
+    ASSERT_TRUE(other.Send("still here"));
+    EXPECT_EQ(other.Read(), "echo:still here");
+}
+
+TEST_F(Transport, ASessionThatDoesNotLogInInTimeIsClosedAndOneThatDoesStays) {
+    GameServerSettings settings = LoopbackSettings();
+    settings.limits.loginTimeout = std::chrono::seconds(1);
+    Start(settings);
+    LoopbackClient silent(server->TextPort());
+    LoopbackClient player(server->TextPort());
+    ASSERT_TRUE(player.Send("LOGIN"));
+    ASSERT_EQ(player.Read(), "OK");
+    EXPECT_TRUE(silent.Closed());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(player.Send("after"));
+    EXPECT_EQ(player.Read(), "echo:after");
+}
+
+TEST_F(Transport, AFloodOfMessagesClosesTheConnection) {
+    GameServerSettings settings = LoopbackSettings();
+    settings.limits.messagesPerSecond = 1;
+    settings.limits.messageBurst = 5;
+    Start(settings);
+    LoopbackClient flooder(server->TextPort());
+    std::string burst;
+    for (int i = 0; i < 20; ++i) burst += FrameCodec::Encode("m" + std::to_string(i));
+    ASSERT_TRUE(flooder.SendRaw(burst));
+    EXPECT_TRUE(flooder.Closed());
+    EXPECT_TRUE(app.WaitClosed(1));
+    EXPECT_EQ(app.Frames().size(), 5u);
+}
+
+TEST_F(Transport, StoppingLetsTheLastMessageOutThenClosesEverySession) {
+    Start();
+    LoopbackClient a(server->TextPort()), b(server->TextPort());
+    ASSERT_TRUE(app.WaitOpen(2));
+    const auto port = server->TextPort();
+    server->Stop();
+    EXPECT_EQ(a.Read(), "FSDISCONNECT");
+    EXPECT_EQ(b.Read(), "FSDISCONNECT");
+    EXPECT_TRUE(a.Closed());
+    EXPECT_TRUE(b.Closed());
+    EXPECT_FALSE(LoopbackClient(port).connected);
+}
+
+} // namespace kerno

@@ -1,0 +1,152 @@
+#include "EchoApplication.h"
+#include "LoopbackClient.h"
+#include "gameserver/GameServer.h"
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace kerno {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using asio::ip::tcp;
+
+struct HttpReply {
+    unsigned status = 0;
+    std::string contentType, cacheControl, etag, body;
+};
+
+class WebPort : public ::testing::Test {
+protected:
+    void Start(std::filesystem::path webRoot = {}) {
+        GameServerSettings settings;
+        settings.host = "127.0.0.1";
+        settings.textPort = settings.picturePort = settings.webPort = 0;
+        settings.threads = 2;
+        settings.webRoot = std::move(webRoot);
+        server = std::make_unique<GameServer>(settings);
+        app.outbox = &server->Sessions();
+        ASSERT_TRUE(server->Start(app));
+    }
+    void TearDown() override {
+        if (server) server->Stop();
+    }
+
+    tcp::endpoint Endpoint() const { return {asio::ip::make_address("127.0.0.1"), server->WebPort()}; }
+
+    HttpReply Get(const std::string& target, const std::string& ifNoneMatch = "") {
+        beast::tcp_stream stream(io);
+        stream.connect(Endpoint());
+        http::request<http::empty_body> request(http::verb::get, target, 11);
+        request.set(http::field::host, "127.0.0.1");
+        if (!ifNoneMatch.empty()) request.set(http::field::if_none_match, ifNoneMatch);
+        http::write(stream, request);
+        beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(stream, buffer, response);
+        return {response.result_int(), std::string(response[http::field::content_type]),
+                std::string(response[http::field::cache_control]), std::string(response[http::field::etag]),
+                response.body()};
+    }
+
+    std::unique_ptr<websocket::stream<tcp::socket>> OpenWebSocket(const std::string& path = "/WS") {
+        auto ws = std::make_unique<websocket::stream<tcp::socket>>(io);
+        ws->next_layer().connect(Endpoint());
+        ws->handshake("127.0.0.1", path);
+        return ws;
+    }
+
+    static std::string Read(websocket::stream<tcp::socket>& ws, bool* text = nullptr) {
+        beast::flat_buffer buffer;
+        ws.read(buffer);
+        if (text) *text = ws.got_text();
+        return beast::buffers_to_string(buffer.data());
+    }
+
+    asio::io_context io;
+    EchoApplication app;
+    std::unique_ptr<GameServer> server;
+};
+
+} // namespace
+
+TEST_F(WebPort, WebSocketAtWSCarriesMessagesBothWaysAndItsCloseIsADisconnect) {
+    Start();
+    auto ws = OpenWebSocket();
+    ws->text(true);
+    ws->write(asio::buffer(std::string("Hello from Client!")));
+    ws->write(asio::buffer(std::string(";;F;FPAL;;;;209;;;nick;pw;;;;;;")));
+    bool text = false;
+    EXPECT_EQ(Read(*ws, &text), "echo:;;F;FPAL;;;;209;;;nick;pw;;;;;;");
+    EXPECT_TRUE(text);
+    ws->write(asio::buffer(std::string("BATCH")));
+    EXPECT_EQ(Read(*ws), "m1#m2#m3");
+    ws->binary(true);
+    ws->write(asio::buffer(std::string("I;Pictures;P_7.png")));
+    EXPECT_EQ(Read(*ws, &text), "I;Pictures;P_7.png");
+    EXPECT_FALSE(text); // pictures go as binary messages
+    EXPECT_EQ(app.Frames(),
+              (std::vector<std::string>{";;F;FPAL;;;;209;;;nick;pw;;;;;;", "BATCH", "I;Pictures;P_7.png"}));
+    ws->close(websocket::close_code::normal);
+    EXPECT_TRUE(app.WaitClosed(1));
+}
+
+TEST_F(WebPort, AWebSocketElsewhereThanWSIsRefused) {
+    Start();
+    EXPECT_THROW(OpenWebSocket("/ws"), beast::system_error);
+}
+
+TEST_F(WebPort, HealthAndMetricsAnswerOverHttp) {
+    Start();
+    EXPECT_EQ(Get("/healthz").status, 200u);
+    EXPECT_EQ(Get("/healthz").body, "ok\n");
+    LoopbackClient player(server->TextPort());
+    ASSERT_TRUE(player.Send("hello"));
+    ASSERT_EQ(player.Read(), "echo:hello");
+    server->Metrics().SetLoggedInPlayers(1);
+    server->Metrics().SetRooms("Tarneeb", "Playing", 2);
+    server->Metrics().ObserveRoomStep(0.002);
+    const HttpReply metrics = Get("/metrics");
+    EXPECT_EQ(metrics.status, 200u);
+    EXPECT_EQ(metrics.contentType, "text/plain; version=0.0.4");
+    for (const char* line :
+         {"kerno_connections{channel=\"text\"} 1\n", "kerno_players_logged_in 1\n",
+          "kerno_messages_in_total 1\n", "kerno_bytes_out_total 10\n",
+          "kerno_rooms{game=\"Tarneeb\",state=\"Playing\"} 2\n",
+          "kerno_room_step_seconds_bucket{le=\"0.005\"} 1\n", "kerno_room_step_seconds_count 1\n"})
+        EXPECT_NE(metrics.body.find(line), std::string::npos) << line << metrics.body;
+    EXPECT_EQ(Get("/nothing").status, 404u);
+}
+
+TEST_F(WebPort, TheWebPageIsServedFromItsFolderWithTypesAndCaching) {
+    const auto root = std::filesystem::temp_directory_path() / ("kerno-web-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "sub");
+    std::ofstream(root / "index.html") << "<html></html>";
+    std::ofstream(root / "sub" / "kerno.wasm") << "wasm";
+    std::ofstream(root.parent_path() / "kerno-web-secret.txt") << "secret";
+    Start(root);
+    const HttpReply page = Get("/");
+    EXPECT_EQ(page.status, 200u);
+    EXPECT_EQ(page.body, "<html></html>");
+    EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
+    EXPECT_EQ(page.cacheControl, "no-cache");
+    const HttpReply wasm = Get("/sub/kerno.wasm?v=2");
+    EXPECT_EQ(wasm.contentType, "application/wasm");
+    EXPECT_EQ(wasm.cacheControl, "public, max-age=3600");
+    EXPECT_EQ(Get("/sub/kerno.wasm", wasm.etag).status, 304u);
+    for (const char* outside : {"/../kerno-web-secret.txt", "/%2e%2e/kerno-web-secret.txt",
+                                "/sub/../../kerno-web-secret.txt", "/%2"})
+        EXPECT_EQ(Get(outside).status, 404u) << outside;
+    EXPECT_EQ(Get("/healthz").body, "ok\n"); // the server's own paths stay its own
+    std::filesystem::remove_all(root);
+    std::filesystem::remove(root.parent_path() / "kerno-web-secret.txt");
+}
+
+} // namespace kerno
