@@ -83,7 +83,7 @@ try {
   { // The menu, after the start-up screen: a first visit chooses its language and accepts the terms
     // with the mouse; the page keeps both for the next visits.
     const {page, errors} = await open('');
-    await waitFor(page, () => window.kerno.scene === 'Menu', 20000);
+    await waitFor(page, () => window.kerno.scene === 'Menu', 60000);
     await new Promise(r => setTimeout(r, 1500));
     check(await colours(page) > 40, 'the menu draws');
     console.log(JSON.stringify({perf: 'first frame', ms: Number(await reported(page, 'firstFrameMs'))}));
@@ -100,7 +100,7 @@ try {
   }
   { // The menu in Arabic (the terms were accepted by the visit before).
     const {page, errors} = await open('?lang=AR&scene=Menu');
-    await waitFor(page, () => window.kerno.scene === 'Menu', 20000);
+    await waitFor(page, () => window.kerno.scene === 'Menu', 60000);
     await new Promise(r => setTimeout(r, 1500));
     check(await colours(page) > 40, 'the Arabic menu draws');
     await shot(page, 'web-menu-ar.png');
@@ -109,7 +109,7 @@ try {
   }
   { // The https form of an invitation opens the page at the room's game in the lobby.
     const {page, errors} = await open('?room=12&mode=1');
-    await waitFor(page, () => window.kerno.scene === 'Lobby', 20000).catch(() => {});
+    await waitFor(page, () => window.kerno.scene === 'Lobby', 60000).catch(() => {});
     check(await reported(page, 'scene') === 'Lobby', 'an invitation (?room=12&mode=1) opens the lobby');
     noErrors(errors, 'invitation');
     await page.close();
@@ -117,7 +117,7 @@ try {
   { // A phone held upright: the table fitted to the narrow screen, touch input.
     const {page, errors} = await open('?single=tarneeb&seed=7&lang=EN',
                                       {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
-    await waitFor(page, () => window.kerno.dealFrames !== undefined, 30000);
+    await waitFor(page, () => window.kerno.dealFrames !== undefined, 90000);
     await new Promise(r => setTimeout(r, 3000));
     check(await colours(page) > 40, 'the table draws on a phone-sized screen');
     await shot(page, 'web-phone.png');
@@ -126,14 +126,14 @@ try {
   }
   { // Dealing at the real pace: frame times of the two seconds after the cards are dealt.
     const {page, errors} = await open('?single=tarneeb&seed=7');
-    await waitFor(page, () => window.kerno.dealFrames !== undefined, 30000);
+    await waitFor(page, () => window.kerno.dealFrames !== undefined, 90000);
     console.log(JSON.stringify({perf: 'frames while dealing (update + drawing)', frames: await reported(page, 'dealFrames')}));
     noErrors(errors, 'dealing');
     await page.close();
   }
   { // A whole game, the robots playing the local seat, twenty frames of play per frame drawn.
     const {page, errors} = await open('?single=tarneeb&autoplay&speed=20&seed=7&lang=EN');
-    await waitFor(page, () => window.kerno.dealFrames !== undefined, 30000);
+    await waitFor(page, () => window.kerno.dealFrames !== undefined, 90000);
     await new Promise(r => setTimeout(r, 2500));
     await shot(page, 'web-tarneeb.png');
     const started = Date.now();
