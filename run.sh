@@ -4,6 +4,7 @@
 # ./run.sh bench  install, build (release) and run the benchmarks
 # ./run.sh web    install, build the web page (build-web/web) and kerno-server, which serves it on
 #                 http://127.0.0.1:8080/ beside "/WS" (KERNO_WEB_PORT for another port)
+# ./run.sh server install, build (release) and start kerno-server (arguments after "server" go to it)
 # ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
 #                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
@@ -27,7 +28,8 @@ case "${1:-}" in
     configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_SANITIZE=ON -DKERNO_BENCH=OFF
     cmake --build build-test -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build-test --output-on-failure -j "$jobs"
+    # ctest pads every name with dots to the longest one; one space is enough to read the lines.
+    ctest --test-dir build-test --output-on-failure -j "$jobs" | sed -u -E 's/ \.{2,} / /'
     ;;
   fuzz)
     CC=clang-14 CXX=clang++-14 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_FUZZ=ON \
@@ -41,11 +43,19 @@ case "${1:-}" in
     find build/bench -type f -executable -name '*_bench' | sort | while read -r b; do "$b"; done
     ;;
   web)
+    shift
     tools/web/build.sh
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
     cmake --build build -j "$jobs" --target kerno-server
     # The page and its files on the web port, beside the game server's "/WS".
-    exec build/gameserver/kerno-server --web-root build-web/web --web-port "${KERNO_WEB_PORT:-8080}"
+    exec build/gameserver/kerno-server --assets-dir "$root/assets" --web-root build-web/web \
+      --web-port "${KERNO_WEB_PORT:-8080}" "$@"
+    ;;
+  server)
+    shift
+    configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build -j "$jobs" --target kerno-server
+    exec build/gameserver/kerno-server --assets-dir "$root/assets" "$@"
     ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
@@ -55,7 +65,10 @@ case "${1:-}" in
         exec build/app/kerno
       fi
       echo "run.sh: no display; playing a demo game headless"
-      exec build/app/kerno --headless --single tarneeb --autoplay
+      # A demo leaves the player's own data folder (profile, settings, logs) alone.
+      demo_data=$(mktemp -d)
+      trap 'rm -rf "$demo_data"' EXIT
+      build/app/kerno --headless --single tarneeb --autoplay --data-dir "$demo_data"
     elif [ -x build/tools/kerno-sim ]; then
       echo "run.sh: the kerno client is not built yet; running kerno-sim instead"
       exec build/tools/kerno-sim --game tarneeb --games 10 --seed 7
@@ -64,7 +77,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench|web|fuzz [SECONDS]]" >&2
+    echo "usage: ./run.sh [test|bench|web|fuzz [SECONDS]|server [kerno-server options]]" >&2
     exit 2
     ;;
 esac
