@@ -8,11 +8,16 @@ namespace kerno {
 namespace {
 
 // The same classes as ICU's: \w is alphabetic, marks, decimal digits, connector punctuation, ZWNJ, ZWJ.
+// EM_JS hands its body over as a string that keeps no backslash: the regular expressions make theirs
+// from the character code.
 EM_JS(int, kerno_matches, (const char* text, int length, int rule), {
     const s = UTF8ToString(text, length);
-    const w = "\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\u200c\\u200d";
-    const rules =
-        [ "^[\\p{Alphabetic}\\p{Nd}]*$", "^([" + w + ".\\-]+)@([" + w + "\\-]+)((\\.([" + w + "]){2,3})+)$" ];
+    const b = String.fromCharCode(92);
+    const w = [ "p{Alphabetic}", "p{M}", "p{Nd}", "p{Pc}", "u200c", "u200d" ].map(c = > b + c).join("");
+    const rules = [
+        "^[" + b + "p{Alphabetic}" + b + "p{Nd}]*$",
+        "^([" + w + "." + b + "-]+)@([" + w + b + "-]+)((" + b + ".([" + w + "]){2,3})+)$"
+    ];
     return new RegExp(rules[rule], "u").test(s) ? 1 : 0;
 });
 

@@ -1,18 +1,19 @@
-// The web build in a real browser: Debian's Chromium, headless, driven over the DevTools protocol.
-// The page loads and the menu draws (also in Arabic and on a phone-sized screen), a single-mode
-// Tarneeb game plays to game over with the local seat on robot play, and the page's console shows
-// no error on the way. Prints the page's timings as JSON lines ("perf": …).
-//   node tests/web/page.test.mjs PAGE_DIR [SCREENSHOT_DIR]
+// The web build in a real browser: Debian's Chromium, headless, driven over the DevTools protocol,
+// the page served by kerno-server beside its "/WS". The page loads and the menu draws (also in Arabic
+// and on a phone-sized screen), a single-mode Tarneeb game plays to game over with the local seat on
+// robot play, and the page's console shows no error on the way. Prints the page's timings as JSON
+// lines ("perf": …).
+//   node tests/web/page.test.mjs PAGE_DIR SERVER [SCREENSHOT_DIR]
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
-import {startServer} from '../../tools/web/serve.mjs';
+import {startGameServer} from './gameServer.mjs';
 
-const [pageDir, shotDir] = process.argv.slice(2);
-if (!pageDir) {
-  console.error('usage: node tests/web/page.test.mjs PAGE_DIR [SCREENSHOT_DIR]');
+const [pageDir, serverBinary, shotDir] = process.argv.slice(2);
+if (!serverBinary) {
+  console.error('usage: node tests/web/page.test.mjs PAGE_DIR SERVER [SCREENSHOT_DIR]');
   process.exit(2);
 }
 const GameTimeoutMs = 240000;
@@ -23,7 +24,7 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-const served = await startServer(pageDir);
+const served = await startGameServer(serverBinary, pageDir);
 const profile = mkdtempSync(join(tmpdir(), 'kerno-chromium-'));
 const browser = await puppeteer.launch({
   executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
@@ -70,12 +71,7 @@ async function shot(page, name) {
   if (shotDir) await page.screenshot({path: join(shotDir, name)});
 }
 
-// The page connects to the game server beside it ("/WS"); the test's static server has none, so the
-// browser's own report of that refused connection is expected here and nothing else is.
-const NoGameServer = /WebSocket connection to '[^']*\/WS' failed/;
-
-function noErrors(all, what) {
-  const errors = all.filter(e => !NoGameServer.test(e));
+function noErrors(errors, what) {
   check(errors.length === 0, `${what}: no error in the page's console` + (errors.length ? ': ' + errors.join(' | ') : ''));
 }
 
