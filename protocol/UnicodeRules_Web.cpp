@@ -10,16 +10,18 @@ namespace {
 // The same classes as ICU's: \w is alphabetic, marks, decimal digits, connector punctuation, ZWNJ, ZWJ.
 // EM_JS hands its body over as a string that keeps no backslash: the regular expressions make theirs
 // from the character code.
+// clang-format off
 EM_JS(int, kerno_matches, (const char* text, int length, int rule), {
     const s = UTF8ToString(text, length);
     const b = String.fromCharCode(92);
-    const w = [ "p{Alphabetic}", "p{M}", "p{Nd}", "p{Pc}", "u200c", "u200d" ].map(c = > b + c).join("");
+    const w = ["p{Alphabetic}", "p{M}", "p{Nd}", "p{Pc}", "u200c", "u200d"].map(c => b + c).join("");
     const rules = [
         "^[" + b + "p{Alphabetic}" + b + "p{Nd}]*$",
         "^([" + w + "." + b + "-]+)@([" + w + b + "-]+)((" + b + ".([" + w + "]){2,3})+)$"
     ];
     return new RegExp(rules[rule], "u").test(s) ? 1 : 0;
 });
+// clang-format on
 
 EM_JS(char*, kerno_lower, (const char* text, int length),
       { return allocateUTF8(UTF8ToString(text, length).toLowerCase()); });
