@@ -188,12 +188,12 @@ void Connection::ended(std::string_view why) {
     if (!why.empty()) Log::w(Describe() + ": " + std::string(why), 2);
     timer.cancel();
     abortIo(); // a write in flight ends with an error; the queue goes with the connection
+    context.registry.Remove(info.id); // the caller's handler still holds this connection
     if (loggedIn) context.metrics.PlayerLeft();
     if (toldApplication) {
         context.metrics.ConnectionClosed(info.channel);
         context.handler->OnClose(info.id);
     }
-    context.registry.Remove(info.id);
 }
 
 } // namespace kerno

@@ -76,6 +76,9 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--threads", o.server.threads, "I/O threads (0: one per core)")->capture_default_str();
     cli.add_option("--max-connections", o.server.maxConnections, "Open connections at most")
         ->capture_default_str();
+    cli.add_option("--max-per-address", o.server.maxConnectionsPerAddress,
+                   "Open connections from one address at most")
+        ->capture_default_str();
     cli.add_option("--max-header", limits.maxHeader, "Bytes of a frame header at most")
         ->capture_default_str();
     cli.add_option("--max-text", limits.maxText, "Bytes of a message frame at most")->capture_default_str();
