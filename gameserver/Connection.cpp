@@ -132,6 +132,15 @@ void Connection::LoggedIn() {
     });
 }
 
+bool Connection::Post(std::function<void()> work) {
+    if (state == State::Done) return false;
+    // After OnClose the application no longer knows the session: the work is dropped.
+    boost::asio::post(strand, [self = shared_from_this(), work = std::move(work)] {
+        if (self->state != State::Done) work();
+    });
+    return true;
+}
+
 void Connection::armTimer() {
     auto deadline = lastActivity + context.limits.idleTimeout;
     if (!loggedIn && info.channel != Channel::Picture)

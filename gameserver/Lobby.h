@@ -18,7 +18,8 @@ namespace kerno {
 // every lobby asks for every few seconds (kept for a moment, not rebuilt on each request).
 class Lobby {
 public:
-    Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts);
+    Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts,
+          ServerMetrics* metrics);
 
     // A new open room of a game type 0-6, with robots on every seat; nullptr for another type.
     std::shared_ptr<OnlineRoom> Create(int gameType);
@@ -39,6 +40,7 @@ private:
     const AppSettings& settings;
     Outbox& outbox;
     Accounts& accounts;
+    ServerMetrics* const metrics;
     std::mutex lock;
     int nextRoomId = 1;
     std::map<int, std::shared_ptr<OnlineRoom>> rooms;

@@ -69,4 +69,9 @@ void SessionRegistry::LoggedIn(SessionId session) {
     if (auto connection = find(session)) connection->LoggedIn();
 }
 
+bool SessionRegistry::Post(SessionId session, std::function<void()> work) {
+    auto connection = find(session);
+    return connection && connection->Post(std::move(work));
+}
+
 } // namespace kerno

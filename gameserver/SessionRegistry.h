@@ -33,6 +33,7 @@ public:
     bool Send(SessionId session, std::string data) override;
     void Close(SessionId session, std::string_view reason) override;
     void LoggedIn(SessionId session) override;
+    bool Post(SessionId session, std::function<void()> work) override;
 
 private:
     std::shared_ptr<Connection> find(SessionId session) const;

@@ -56,6 +56,12 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--room-threads", o.roomThreads, "Threads the rooms run on (0: one per core)")
         ->capture_default_str();
+    cli.add_option("--account-threads", o.app.accountThreads,
+                   "Threads for sign-ups and log-ins (each a slow password hash)")
+        ->capture_default_str();
+    cli.add_option("--account-queue", o.app.accountQueue,
+                   "Sign-ups and log-ins waiting for a thread at most; more are refused")
+        ->capture_default_str();
     cli.add_option("--seat-hold", o.app.seatHoldSeconds, "Seconds a dropped player's seat is kept for him")
         ->capture_default_str();
     cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
     // The rooms step on threads of their own, each room on its strand.
     boost::asio::io_context rooms;
     auto roomsBusy = boost::asio::make_work_guard(rooms);
-    GameServerApp application(rooms, server.Sessions(), accounts, options.app);
+    GameServerApp application(rooms, server.Sessions(), accounts, options.app, &server.Metrics());
     if (!server.Start(application)) return 1;
     std::vector<std::thread> roomThreads(
         options.roomThreads ? options.roomThreads : std::max(1u, std::thread::hardware_concurrency()));

@@ -110,7 +110,7 @@ TEST_F(WebPort, HealthAndMetricsAnswerOverHttp) {
     LoopbackClient player(server->TextPort());
     ASSERT_TRUE(player.Send("LOGIN"));
     ASSERT_EQ(player.Read(), "OK");
-    server->Metrics().SetRooms("Tarneeb", "Playing", 2);
+    server->Metrics().AddRooms("Tarneeb", "Playing", 2);
     server->Metrics().ObserveRoomStep(0.002);
     const HttpReply metrics = Get("/metrics");
     EXPECT_EQ(metrics.status, 200u);
