@@ -34,6 +34,7 @@ std::filesystem::path DefaultDataDir() {
 struct Options {
     std::filesystem::path dataDir = DefaultDataDir();
     std::string db;
+    std::size_t dbConnections = 4;
     GameServerSettings server;
     AppSettings app;
     unsigned roomThreads = 0;
@@ -50,6 +51,9 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--db", o.db,
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
+    cli.add_option("--db-connections", o.dbConnections, "PostgreSQL connections at most")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
     if (const char* assets = std::getenv("KERNO_ASSETS_DIR"); assets && *assets) o.app.assetsDir = assets;
     cli.add_option("--assets-dir", o.app.assetsDir,
                    "Folder of the robots' pictures, flags and stock avatars (also KERNO_ASSETS_DIR)")
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
     Config::init();
     Scrambling::UseKeySetting();
 
-    std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir);
+    std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir, options.dbConnections);
     if (!store) return 1;
     const sigset_t signals = StopSignals();
     GameServer server(options.server);
