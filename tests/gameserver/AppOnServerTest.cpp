@@ -2,12 +2,10 @@
 // log-ins leaves other players' room messages flowing, and what the workers cannot take is refused
 // at once. The store holds every "Storm…" log-in at a gate, so the order is counted, not timed.
 #include "../base/TempDataDir.h"
-#include "LoopbackClient.h"
+#include "LoopbackPerson.h"
 #include "LoopbackServer.h"
 #include "protocol/Consts.h"
-#include "protocol/Json.h"
 #include "protocol/Scrambling.h"
-#include "protocol/TextFields.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -75,25 +73,10 @@ private:
     int waiting = 0;
 };
 
-MessageStruct message(const std::string& dest, const std::string& code) {
-    MessageStruct m;
-    m.Dest = dest;
-    m.CodeMsg = code;
-    return m;
-}
-
-// The next message with `code` a client receives, skipping the others; nothing when none comes.
-std::optional<MessageStruct> readUntil(LoopbackClient& client, const std::string& code) {
-    while (auto frame = client.Read())
-        for (const std::string& piece : TextFields::Split(*frame, '#')) {
-            MessageStruct m;
-            if (!piece.empty() && m.DeSerialize(piece) && m.CodeMsg == code) return m;
-        }
-    return std::nullopt;
-}
+using namespace LoopbackPerson;
 
 bool sendLogIn(LoopbackClient& client, const std::string& nickname) {
-    MessageStruct m = message("F", Consts::EV_PROFILE_PLAYER_ASK_LOGIN);
+    MessageStruct m = Message("F", Consts::EV_PROFILE_PLAYER_ASK_LOGIN);
     m.i2 = 209;
     m.s1 = nickname;
     m.s2 = Scrambling::XorEncrypt("whatever");
@@ -125,19 +108,6 @@ protected:
         loopback.reset();
     }
 
-    // A new account signed up on its own connection; its id.
-    int SignUp(LoopbackClient& client, const std::string& nickname) {
-        PlayerData profile;
-        profile.NickName = nickname;
-        profile.Password = "pw-" + nickname;
-        MessageStruct m = message("F", Consts::EV_PROFILE_PLAYER_ASK_CREATE);
-        m.i2 = 209;
-        m.x = Scrambling::XorEncrypt(Json::PlayerDataToJson(profile));
-        if (!client.Send(m.Serialize())) return 0;
-        const auto confirmed = readUntil(client, Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN);
-        return confirmed ? confirmed->PlayerTarget : 0;
-    }
-
     std::string Metrics() {
         LoopbackClient http(server->WebPort());
         if (!http.SendRaw("GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) return "";
@@ -158,19 +128,9 @@ TEST_F(AppOnServer, ALogInStormLeavesRoomMessagesFlowingAndWhatDoesNotFitIsRefus
     const int adamId = SignUp(adam, "Adam");
     ASSERT_GT(nourId, 0);
     ASSERT_GT(adamId, 0);
-    MessageStruct create = message("L", Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM);
-    create.i1 = 1;
-    ASSERT_TRUE(nour.Send(create.Serialize()));
-    const auto created = readUntil(nour, Consts::EV_LOBY_ROOM_JOINED);
-    ASSERT_TRUE(created);
-    MessageStruct list = message("L", Consts::EV_LOBY_PLAYER_ASK_AVAILABLE_ROOMS);
-    list.i1 = 1;
-    ASSERT_TRUE(adam.Send(list.Serialize()));
-    MessageStruct join = message("L", Consts::EV_LOBY_PLAYER_ASK_TO_JOIN_ROOM);
-    join.i2 = created->i1;
-    join.i3 = 3;
-    ASSERT_TRUE(adam.Send(join.Serialize()));
-    ASSERT_TRUE(readUntil(adam, Consts::EV_LOBY_ROOM_JOINED));
+    const int roomId = CreateRoom(nour, 1);
+    ASSERT_GT(roomId, 0);
+    ASSERT_TRUE(JoinRoom(adam, 1, roomId, 3));
 
     // The first log-in holds the only worker; its session's next frame waits for the answer.
     constexpr std::size_t kStorm = 8;
@@ -179,7 +139,7 @@ TEST_F(AppOnServer, ALogInStormLeavesRoomMessagesFlowingAndWhatDoesNotFitIsRefus
         storm.push_back(std::make_unique<LoopbackClient>(server->TextPort()));
     ASSERT_TRUE(sendLogIn(*storm[0], "Storm0"));
     ASSERT_TRUE(gated->WaitForWaiting(1));
-    ASSERT_TRUE(storm[0]->Send(message("C", Consts::EV_CHAT_GET_NB).Serialize()));
+    ASSERT_TRUE(storm[0]->Send(Message("C", Consts::EV_CHAT_GET_NB).Serialize()));
     for (std::size_t k = 1; k < kStorm; ++k) ASSERT_TRUE(sendLogIn(*storm[k], "Storm" + std::to_string(k)));
 
     // What neither the worker nor the queue holds is refused at once; the others wait unanswered.
@@ -193,12 +153,12 @@ TEST_F(AppOnServer, ALogInStormLeavesRoomMessagesFlowingAndWhatDoesNotFitIsRefus
     ASSERT_EQ(answered(), std::ptrdiff_t(kStorm - kTaken));
 
     // While every taken log-in is still unanswered, a chat crosses the room.
-    MessageStruct chat = message("R", Consts::EV_ROOM_MSG_CHAT);
+    MessageStruct chat = Message("R", Consts::EV_ROOM_MSG_CHAT);
     chat.PlayerSender = nourId;
     chat.PlayerTarget = adamId;
     chat.s1 = "still here";
     ASSERT_TRUE(nour.Send(chat.Serialize()));
-    const auto relayed = readUntil(adam, Consts::EV_ROOM_MSG_CHAT);
+    const auto relayed = ReadUntil(adam, Consts::EV_ROOM_MSG_CHAT);
     ASSERT_TRUE(relayed);
     EXPECT_EQ(relayed->s1, "still here");
 
@@ -207,26 +167,23 @@ TEST_F(AppOnServer, ALogInStormLeavesRoomMessagesFlowingAndWhatDoesNotFitIsRefus
     gated->Open();
     std::map<std::string, std::size_t> answers;
     for (const auto& client : storm) {
-        const auto answer = readUntil(*client, Consts::EV_PROFILE_SERVER_REFUSE_LOGIN);
+        const auto answer = ReadUntil(*client, Consts::EV_PROFILE_SERVER_REFUSE_LOGIN);
         ASSERT_TRUE(answer);
         answers[answer->s1]++;
     }
     EXPECT_EQ(answers, (std::map<std::string, std::size_t>{{"LoginIncorrect", kTaken},
                                                            {"TryAgainLater", kStorm - kTaken}}));
     // The frame that waited comes after its session's answer.
-    EXPECT_TRUE(readUntil(*storm[0], Consts::EV_CHAT_GET_NB));
+    EXPECT_TRUE(ReadUntil(*storm[0], Consts::EV_CHAT_GET_NB));
 }
 
 TEST_F(AppOnServer, MetricsCountTheApplicationsRoomsAndFailedLogIns) {
     LoopbackClient nour(server->TextPort()), stranger(server->TextPort());
     ASSERT_GT(SignUp(nour, "Nour"), 0);
-    MessageStruct create = message("L", Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM);
-    create.i1 = 1;
-    ASSERT_TRUE(nour.Send(create.Serialize()));
-    ASSERT_TRUE(readUntil(nour, Consts::EV_LOBY_ROOM_JOINED));
+    ASSERT_GT(CreateRoom(nour, 1), 0);
     for (const char* nickname : {"Nour", "Nobody"}) {
         ASSERT_TRUE(sendLogIn(stranger, nickname)); // a wrong password, then an unknown account
-        ASSERT_TRUE(readUntil(stranger, Consts::EV_PROFILE_SERVER_REFUSE_LOGIN));
+        ASSERT_TRUE(ReadUntil(stranger, Consts::EV_PROFILE_SERVER_REFUSE_LOGIN));
     }
 
     const std::vector<std::string> expected = {"kerno_failed_logins_total 2\n",
