@@ -6,7 +6,7 @@
 #                 http://127.0.0.1:8080/ beside "/WS" (KERNO_WEB_PORT for another port)
 # ./run.sh server install, build (release) and start kerno-server (arguments after "server" go to it)
 # ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
-#                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
+#                 the room, the table and the session three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -55,7 +55,8 @@ case "${1:-}" in
     shift
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
     cmake --build build -j "$jobs" --target kerno-server
-    exec build/gameserver/kerno-server --assets-dir "$root/assets" "$@"
+    mkdir -p build/server-data
+    exec build/gameserver/kerno-server --assets-dir "$root/assets" --data-dir build/server-data "$@"
     ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
