@@ -112,6 +112,7 @@ void GameManager::FindSceneElements() {
         GO_MSG[i] = find("MSG" + n);
         GO_Arrows[i] = find("Arrow" + n);
     }
+    GO_CardHint = find("CardHint");
     MakeEffect(GO_WinEffect, true);
     MakeEffect(GO_LoseEffect, false);
     AddTimers(root);
@@ -563,21 +564,30 @@ void GameManager::GoToHelp() {
 }
 
 void GameManager::ShowPlayerMsg(int seat, const std::string& text, double seconds) {
-    if (seat < 0 || seat > 3 || !GO_MSG[seat]) return;
-    Node* bubble = GO_MSG[seat];
-    SetText(bubble->find_or_null("Text"), text);
-    bubble->active = true;
-    bubble->SetAsLastSibling();
-    scene.sequences.Start(HideBubbleLater(seat, seconds), bubble);
+    if (seat >= 0 && seat <= 3) ShowForAWhile(GO_MSG[seat], text, seconds);
 }
 
-Sequence GameManager::HideBubbleLater(int seat, double seconds) {
-    Node* bubble = GO_MSG[seat];
-    const std::string shown = bubble->find_or_null("Text") ? bubble->find_or_null("Text")->text->text : "";
+void GameManager::ShowHint(const std::string& text) {
+    if (text.empty()) {
+        if (GO_CardHint) GO_CardHint->active = false;
+        return;
+    }
+    ShowForAWhile(GO_CardHint, text, 2.5);
+}
+
+void GameManager::ShowForAWhile(Node* panel, const std::string& text, double seconds) {
+    if (!panel) return;
+    SetText(panel->find_or_null("Text"), text);
+    panel->active = true;
+    panel->SetAsLastSibling();
+    scene.sequences.Start(HideLater(panel, seconds), panel);
+}
+
+Sequence GameManager::HideLater(Node* panel, double seconds) {
+    const std::string shown = panel->find_or_null("Text") ? panel->find_or_null("Text")->text->text : "";
     co_await wait(seconds);
-    // A newer message keeps the bubble for its own time.
-    Node* t = bubble->find_or_null("Text");
-    if (!t || !t->text || t->text->text == shown) bubble->active = false;
+    Node* t = panel->find_or_null("Text");
+    if (!t || !t->text || t->text->text == shown) panel->active = false;
 }
 
 void GameManager::ShowArrow(int n) {
