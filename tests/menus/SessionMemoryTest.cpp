@@ -69,8 +69,8 @@ protected:
         Step();
     }
 
-    // Menu → Play → the game's tile → single play; a while at the table, then back to the menu.
-    void OneTable(int game) {
+    // Menu → Play → the game's tile → single play.
+    void ReachTable(int game) {
         pending = "Menu";
         Step();
         Press("PlayButton");
@@ -78,6 +78,10 @@ protected:
         Run(0.3);
         Press("SinglePlayButton");
         Run(0.3);
+    }
+    // A while at the table, then back to the menu.
+    void OneTable(int game) {
+        ReachTable(game);
         ASSERT_NE(GameTable::Of(*scene), nullptr) << "game " << game;
         Run(25);
         ProfileManager::GoToScene("Menu");
@@ -114,12 +118,7 @@ TEST_F(SessionMemoryTest, ALongTableKeepsItsSize) {
     Open(std::make_unique<Scene>("Start"));
     for (int game : {0, 2, 6}) {
         SCOPED_TRACE(game);
-        pending = "Menu";
-        Step();
-        Press("PlayButton");
-        Press("Game" + std::to_string(game));
-        Run(0.3);
-        Press("SinglePlayButton");
+        ReachTable(game);
         Run(30);
         const size_t nodes = NodeCount(scene->Root()), heap = HeapInUse();
         GameManager* table = GameTable::Of(*scene);
