@@ -308,7 +308,7 @@ void Lobby::AskForARoom(const std::string& code) {
 
 void Lobby::ShowSingleRobots() {
     const PlayerData me = SingleLineUp::Local();
-    const SingleLineUp::Robots robots = SingleLineUp::Draw(me.NickName);
+    const SingleLineUp::Robots robots = SingleLineUp::Draw(me);
     DataManager::GameParam = SingleLineUp::ToParam(robots, me, DataManager::typeGame);
     for (int i = 0; i < 3; ++i) {
         Node* slot = SinglePanel ? SinglePanel->FindRecursiveOrNull("R" + std::to_string(i)) : nullptr;

@@ -234,7 +234,7 @@ void GameManager::InitPlayers() {
         srvRoom->BidExtraNotActive = 0;
         // The robots the lobby showed, or a fresh draw when the table opens without it.
         const auto shown = SingleLineUp::FromParam(DataManager::GameParam, me.NickName);
-        const SingleLineUp::Robots robots = shown ? *shown : SingleLineUp::Draw(me.NickName);
+        const SingleLineUp::Robots robots = shown ? *shown : SingleLineUp::Draw(me);
         for (int i = 0; i < 3; ++i) {
             PlayerData& robot = srvRoom->Players[i];
             robot.Id = robots[i].Id;

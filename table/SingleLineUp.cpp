@@ -32,9 +32,9 @@ PlayerData SingleLineUp::Local() {
     return me;
 }
 
-SingleLineUp::Robots SingleLineUp::Draw(const std::string& localName) {
+SingleLineUp::Robots SingleLineUp::Draw(const PlayerData& local) {
     Robots robots;
-    std::vector<std::string> names{localName}, pictures;
+    std::vector<std::string> names{local.NickName}, pictures{local.PlayerAvatarFileName};
     for (int i = 0; i < 3; ++i) {
         const std::string genre = i == 0 ? "M" : "W";
         PlayerData& robot = robots[i];

@@ -16,8 +16,8 @@ public:
 
     // The local player as he sits at a single-mode table: his profile, under a default name without one.
     static PlayerData Local();
-    // Seat 1 a man, seats 2 and 3 women; ids -1, -2, -3.
-    static Robots Draw(const std::string& localName);
+    // Seat 1 a man, seats 2 and 3 women; ids -1, -2, -3; none with the player's name or picture.
+    static Robots Draw(const PlayerData& local);
     // The table's parameter text (DataManager::GameParam) of the robots and the local player.
     static std::string ToParam(const Robots& robots, const PlayerData& local, int typeGame);
     // The robots of a parameter text that holds a single-mode line-up for this player.
