@@ -2,6 +2,9 @@
 
 #include "gameserver/Accounts.h"
 #include "gameserver/AppSettings.h"
+#include "gameserver/Chat.h"
+#include "gameserver/Friends.h"
+#include "gameserver/Leaderboard.h"
 #include "gameserver/Lobby.h"
 #include "gameserver/PictureDepot.h"
 #include "gameserver/RateLimiter.h"
@@ -70,6 +73,13 @@ private:
     void leaveRoom(ClientSession& s, bool dropped);
     OnlineRoom::Person personOf(const ClientSession& s) const;
 
+    // friends, chat, leaderboard: false when the code is none of theirs
+    bool dispatchCommunity(SessionId id, const MessageStruct& m);
+    void sendChat(SessionId id, int accountId, const MessageStruct& m);
+    // The unread count to the account's connection, when he is online.
+    void sendUnreadCount(int accountId);
+    void replyTo(SessionId id, const std::string& code, std::string s1);
+
     // A profile reply, unless the person sits at an online table (his table would drop it and lose count).
     void sendProfileReply(const ClientSession& s, std::string text);
     ClientSession* find(SessionId id);
@@ -80,12 +90,16 @@ private:
     const AppSettings settings;
     Lobby lobby;
     PictureDepot pictures;
+    Friends friends;
+    Chat chat;
+    Leaderboard leaderboard;
 
     std::mutex lock;
     std::unordered_map<SessionId, ClientSession> sessions;
     std::unordered_map<int, SessionId> sessionOfAccount;
     std::unordered_map<int, int> heldRoomOf; // account → room keeping his seat after a drop
     std::unordered_map<std::string, RateLimiter> loginsByAddress;
+    std::unordered_map<int, RateLimiter> chatsByAccount;
 };
 
 } // namespace kerno
