@@ -75,7 +75,7 @@ private:
 
     // friends, chat, leaderboard: false when the code is none of theirs
     bool dispatchCommunity(SessionId id, const MessageStruct& m);
-    void sendChat(SessionId id, int accountId, const MessageStruct& m);
+    void sendChat(int accountId, const MessageStruct& m);
     // The unread count to the account's connection, when he is online.
     void sendUnreadCount(int accountId);
     void replyTo(SessionId id, const std::string& code, std::string s1);

@@ -30,7 +30,7 @@ bool GameServerApp::dispatchCommunity(SessionId id, const MessageStruct& m) {
     } else if (code == Consts::EV_CHAT_GET_PLYER) {
         replyTo(id, code, chat.Conversation(accountId, m.i2));
     } else if (code == Consts::EV_CHAT_SEND_TXT) {
-        sendChat(id, accountId, m);
+        sendChat(accountId, m);
     } else if (code == Consts::EV_CHAT_MARK_READED) {
         if (chat.MarkRead(accountId, m.PlayerTarget, m.s1) > 0) sendUnreadCount(accountId);
     } else if (code == Consts::EV_CHAT_DEL) {
@@ -48,7 +48,7 @@ bool GameServerApp::dispatchCommunity(SessionId id, const MessageStruct& m) {
     return true;
 }
 
-void GameServerApp::sendChat(SessionId id, int accountId, const MessageStruct& m) {
+void GameServerApp::sendChat(int accountId, const MessageStruct& m) {
     {
         std::lock_guard guard(lock);
         auto limit = chatsByAccount.try_emplace(accountId, settings.chatRate, settings.chatBurst).first;

@@ -128,13 +128,6 @@ bool SqlStore::Setup() {
     return true;
 }
 
-template <class Body> bool SqlStore::InTransaction(Body&& body) {
-    if (!Begin()) return false;
-    if (body() && Commit()) return true;
-    Rollback();
-    return false;
-}
-
 int SqlStore::SchemaVersion() {
     std::lock_guard guard(lock);
     return version;

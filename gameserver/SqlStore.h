@@ -91,4 +91,11 @@ private:
     int version = 0;
 };
 
+template <class Body> bool SqlStore::InTransaction(Body&& body) {
+    if (!Begin()) return false;
+    if (body() && Commit()) return true;
+    Rollback();
+    return false;
+}
+
 } // namespace kerno
