@@ -45,8 +45,10 @@ std::string Friends::Entry(const FriendEntry& p, int viewerId) {
 
 std::string Friends::List(int viewerId, int scope, std::string_view text, std::string_view metIds, int page) {
     switch (scope) {
-    case 1: return Joined(store.FriendsOf(viewerId, true), viewerId);
-    case 2: return Joined(store.FriendsOf(viewerId, false), viewerId);
+    case 1:
+        return Joined(store.FriendsOf(viewerId, true), viewerId);
+    case 2:
+        return Joined(store.FriendsOf(viewerId, false), viewerId);
     case 3: {
         const std::string wanted = PersonText::Clean(PersonText::Trimmed(text), MaxSearchBytes);
         if (wanted.empty()) return "";
@@ -62,7 +64,9 @@ std::string Friends::List(int viewerId, int scope, std::string_view text, std::s
         }
         return Joined(met, viewerId);
     }
-    default: Log::w("Friends: no tab " + std::to_string(scope), 4); return "";
+    default:
+        Log::w("Friends: no tab " + std::to_string(scope), 4);
+        return "";
     }
 }
 

@@ -14,17 +14,18 @@ constexpr int GameTypes = 7;
 } // namespace
 
 std::string Leaderboard::Entry(int scope, const RankQuery::Entry& e) {
-    const std::vector<std::string> fields = {std::to_string(scope),
-                                             std::to_string(e.rank),
-                                             std::to_string(e.id),
-                                             PersonText::Shown(e.nickname),
-                                             std::to_string(static_cast<int>(Accounts::LevelForScore(e.score))),
-                                             PersonText::Clean(e.countryCode),
-                                             "",
-                                             "",
-                                             PersonText::Clean(e.avatarFile),
-                                             PersonText::Clean(e.avatarType),
-                                             std::to_string(e.score)};
+    const std::vector<std::string> fields = {
+        std::to_string(scope),
+        std::to_string(e.rank),
+        std::to_string(e.id),
+        PersonText::Shown(e.nickname),
+        std::to_string(static_cast<int>(Accounts::LevelForScore(e.score))),
+        PersonText::Clean(e.countryCode),
+        "",
+        "",
+        PersonText::Clean(e.avatarFile),
+        PersonText::Clean(e.avatarType),
+        std::to_string(e.score)};
     std::string text;
     for (std::size_t k = 0; k < fields.size(); ++k) text += (k ? "*" : "") + fields[k];
     return text;
@@ -45,8 +46,9 @@ std::optional<std::string> Leaderboard::Reply(int requesterId, int scope, std::s
     const auto account = store.FindAccount(requesterId);
     if (!account) return std::nullopt;
     const PlayerData& p = account->profile;
-    RankQuery q{requesterId, static_cast<RankQuery::Scope>(scope), gameType, p.PlayerCountryCode, p.PlayerCity,
-                p.PlayerSex};
+    RankQuery q{requesterId,  static_cast<RankQuery::Scope>(scope),
+                gameType,     p.PlayerCountryCode,
+                p.PlayerCity, p.PlayerSex};
     const bool unfiltered = (q.scope == RankQuery::Scope::Country && q.countryCode.empty()) ||
                             (q.scope == RankQuery::Scope::City && q.city.empty()) ||
                             (q.scope == RankQuery::Scope::Gender && q.sex.empty());

@@ -36,7 +36,8 @@ public:
     std::vector<std::string> PicturesOf(int accountId) override;
     bool SaveFriend(int ownerId, int friendId, int status, int likes) override;
     std::vector<FriendEntry> FriendsOf(int ownerId, bool friends) override;
-    std::vector<FriendEntry> SearchPeople(int viewerId, std::string_view text, int limit, int offset) override;
+    std::vector<FriendEntry> SearchPeople(int viewerId, std::string_view text, int limit,
+                                          int offset) override;
     std::optional<FriendEntry> PersonFor(int viewerId, int personId) override;
     bool SetBlocked(int ownerId, int otherId, bool blocked) override;
     bool IsBlocked(int ownerId, int otherId) override;
@@ -84,7 +85,8 @@ private:
     // The friends, chat and leaderboard statements, by name.
     static std::vector<std::pair<std::string, std::string>> CommunityQueries();
     std::vector<FriendEntry> People(const std::string& query, const std::vector<Param>& params);
-    int ChangeEach(const std::string& query, int accountId, int otherId, const std::vector<std::int64_t>& ids);
+    int ChangeEach(const std::string& query, int accountId, int otherId,
+                   const std::vector<std::int64_t>& ids);
 
     Dialect dialect;
     std::mutex lock;

@@ -1,7 +1,6 @@
 // Friends, blocks, private chat and leaderboards. Every statement is prepared once; what a person typed
 // only ever reaches the database as a parameter.
 #include "gameserver/SqlStore.h"
-
 #include "protocol/TextFields.h"
 
 #include <algorithm>
@@ -55,9 +54,12 @@ std::string RankName(const char* what, int scope, const RankSource& source) {
 
 int FilterParams(RankQuery::Scope scope) {
     switch (scope) {
-    case RankQuery::Scope::Global: return 0;
-    case RankQuery::Scope::City: return 2;
-    default: return 1;
+    case RankQuery::Scope::Global:
+        return 0;
+    case RankQuery::Scope::City:
+        return 2;
+    default:
+        return 1;
     }
 }
 
@@ -90,33 +92,39 @@ std::vector<std::pair<std::string, std::string>> SqlStore::CommunityQueries() {
          "INTEGER), CAST($3 AS INTEGER), CAST($4 AS INTEGER) WHERE CAST($1 AS INTEGER) <> CAST($2 AS "
          "INTEGER) AND EXISTS (SELECT 1 FROM accounts WHERE id = CAST($2 AS INTEGER)) ON CONFLICT (owner_id, "
          "friend_id) DO UPDATE SET status = excluded.status, likes = excluded.likes RETURNING owner_id"},
-        {"friends_of", PersonColumns + "FROM friends f JOIN accounts a ON a.id = f.friend_id " + TheirRelation +
+        {"friends_of", PersonColumns + "FROM friends f JOIN accounts a ON a.id = f.friend_id " +
+                           TheirRelation +
                            "WHERE f.owner_id = $1 AND (f.status > 0) = ($2 = 1) ORDER BY f.likes DESC, "
                            "a.nickname_key"},
-        {"people_search", PersonColumns + "FROM accounts a LEFT JOIN friends f ON f.owner_id = $1 AND "
-                                          "f.friend_id = a.id " +
+        {"people_search", PersonColumns +
+                              "FROM accounts a LEFT JOIN friends f ON f.owner_id = $1 AND "
+                              "f.friend_id = a.id " +
                               TheirRelation +
                               "WHERE a.nickname_key LIKE $2 ESCAPE '\\' AND a.id <> $1 ORDER BY "
                               "a.nickname_key LIMIT $3 OFFSET $4"},
-        {"person_for", PersonColumns + "FROM accounts a LEFT JOIN friends f ON f.owner_id = $1 AND f.friend_id "
-                                       "= a.id " +
+        {"person_for", PersonColumns +
+                           "FROM accounts a LEFT JOIN friends f ON f.owner_id = $1 AND f.friend_id "
+                           "= a.id " +
                            TheirRelation + "WHERE a.id = $2"},
         {"block_add", "INSERT INTO blocks (owner_id, blocked_id) VALUES ($1, $2) ON CONFLICT DO NOTHING"},
         {"block_remove", "DELETE FROM blocks WHERE owner_id = $1 AND blocked_id = $2"},
         {"block_find", "SELECT 1 FROM blocks WHERE owner_id = $1 AND blocked_id = $2"},
-        {"chat_add", "INSERT INTO chat_messages (sender_id, target_id, sent_at, text) VALUES ($1, $2, $3, $4) "
-                     "RETURNING id"},
+        {"chat_add",
+         "INSERT INTO chat_messages (sender_id, target_id, sent_at, text) VALUES ($1, $2, $3, $4) "
+         "RETURNING id"},
         {"chat_between", "SELECT id, sent_at, sender_id, target_id, text, unread FROM chat_messages WHERE " +
                              BetweenTheTwo + " ORDER BY id DESC LIMIT $3"},
         {"chat_list",
          "SELECT c.other, c.n, c.fresh, m.id, m.sent_at, m.sender_id, m.target_id, m.text, a.nickname, "
          "a.avatar_type, a.avatar_file FROM (SELECT other, COUNT(*) AS n, SUM(fresh) AS fresh, MAX(id) AS "
-         "last FROM (SELECT CASE WHEN sender_id = $1 THEN target_id ELSE sender_id END AS other, id, CASE WHEN "
+         "last FROM (SELECT CASE WHEN sender_id = $1 THEN target_id ELSE sender_id END AS other, id, CASE "
+         "WHEN "
          "target_id = $1 AND unread = 1 THEN 1 ELSE 0 END AS fresh FROM chat_messages WHERE (sender_id = $1 "
          "AND sender_hidden = 0) OR (target_id = $1 AND target_hidden = 0)) mine GROUP BY other) c JOIN "
          "chat_messages m ON m.id = c.last JOIN accounts a ON a.id = c.other ORDER BY m.id DESC LIMIT $2"},
-        {"chat_read", "UPDATE chat_messages SET unread = 0 WHERE id = $3 AND target_id = $1 AND sender_id = $2 "
-                      "AND unread = 1 RETURNING id"},
+        {"chat_read",
+         "UPDATE chat_messages SET unread = 0 WHERE id = $3 AND target_id = $1 AND sender_id = $2 "
+         "AND unread = 1 RETURNING id"},
         {"chat_hide", "UPDATE chat_messages SET sender_hidden = CASE WHEN sender_id = $1 THEN 1 ELSE "
                       "sender_hidden END, target_hidden = CASE WHEN target_id = $1 THEN 1 ELSE target_hidden "
                       "END WHERE id = $3 AND " +
@@ -129,18 +137,20 @@ std::vector<std::pair<std::string, std::string>> SqlStore::CommunityQueries() {
             const int next = source.params + 1;
             const std::string filter = Placeholders(RankFilters[scope - 1], next);
             const int after = next + FilterParams(static_cast<RankQuery::Scope>(scope));
-            const std::string body = std::string(" FROM ") + source.from + " WHERE " + source.where + " AND " +
-                                     filter;
-            q.emplace_back(RankName("page", scope, source),
-                           std::string("SELECT a.id, a.nickname, a.country_code, a.avatar_file, a.avatar_type, ") +
-                               source.score + body + " ORDER BY " + source.score + " DESC, a.id LIMIT $" +
-                               std::to_string(after));
-            q.emplace_back(RankName("above", scope, source), "SELECT COUNT(*)" + body + " AND " + source.score +
-                                                                 " > $" + std::to_string(after));
-            q.emplace_back(RankName("own", scope, source), std::string("SELECT a.id, a.nickname, a.country_code, "
-                                                                       "a.avatar_file, a.avatar_type, ") +
-                                                               source.score + body + " AND a.id = $" +
-                                                               std::to_string(after));
+            const std::string body =
+                std::string(" FROM ") + source.from + " WHERE " + source.where + " AND " + filter;
+            q.emplace_back(
+                RankName("page", scope, source),
+                std::string("SELECT a.id, a.nickname, a.country_code, a.avatar_file, a.avatar_type, ") +
+                    source.score + body + " ORDER BY " + source.score + " DESC, a.id LIMIT $" +
+                    std::to_string(after));
+            q.emplace_back(RankName("above", scope, source), "SELECT COUNT(*)" + body + " AND " +
+                                                                 source.score + " > $" +
+                                                                 std::to_string(after));
+            q.emplace_back(RankName("own", scope, source),
+                           std::string("SELECT a.id, a.nickname, a.country_code, "
+                                       "a.avatar_file, a.avatar_type, ") +
+                               source.score + body + " AND a.id = $" + std::to_string(after));
         }
     return q;
 }
@@ -181,8 +191,8 @@ std::optional<FriendEntry> SqlStore::PersonFor(int viewerId, int personId) {
 
 bool SqlStore::SetBlocked(int ownerId, int otherId, bool blocked) {
     std::lock_guard guard(lock);
-    return Run(blocked ? "block_add" : "block_remove", {std::int64_t{ownerId}, std::int64_t{otherId}}).status ==
-           Result::Status::Ok;
+    return Run(blocked ? "block_add" : "block_remove", {std::int64_t{ownerId}, std::int64_t{otherId}})
+               .status == Result::Status::Ok;
 }
 
 bool SqlStore::IsBlocked(int ownerId, int otherId) {
@@ -274,17 +284,25 @@ std::vector<RankQuery::Entry> SqlStore::Leaderboard(const RankQuery& query) {
     std::vector<Param> params;
     if (source.params) params.emplace_back(std::int64_t{query.gameType});
     switch (query.scope) {
-    case RankQuery::Scope::Global: break;
-    case RankQuery::Scope::Friends: params.emplace_back(std::int64_t{query.requesterId}); break;
-    case RankQuery::Scope::Country: params.emplace_back(query.countryCode); break;
+    case RankQuery::Scope::Global:
+        break;
+    case RankQuery::Scope::Friends:
+        params.emplace_back(std::int64_t{query.requesterId});
+        break;
+    case RankQuery::Scope::Country:
+        params.emplace_back(query.countryCode);
+        break;
     case RankQuery::Scope::City:
         params.emplace_back(query.countryCode);
         params.emplace_back(query.city);
         break;
-    case RankQuery::Scope::Gender: params.emplace_back(query.sex); break;
+    case RankQuery::Scope::Gender:
+        params.emplace_back(query.sex);
+        break;
     }
     auto entryOf = [](const Row& c) {
-        return RankQuery::Entry{0, TextFields::IntOrZero(c[0]), c[1], c[2], c[3], c[4], TextFields::IntOrZero(c[5])};
+        return RankQuery::Entry{0,    TextFields::IntOrZero(c[0]), c[1], c[2], c[3],
+                                c[4], TextFields::IntOrZero(c[5])};
     };
     std::lock_guard guard(lock);
     std::vector<Param> page = params;

@@ -81,7 +81,8 @@ public:
     virtual bool IsBlocked(int ownerId, int otherId) = 0;
 
     // Chat: the new message's number, or -1.
-    virtual std::int64_t AddChat(int senderId, int targetId, std::string_view when, std::string_view text) = 0;
+    virtual std::int64_t AddChat(int senderId, int targetId, std::string_view when,
+                                 std::string_view text) = 0;
     // One record per person accountId exchanged messages with (those he did not hide), newest first,
     // each the last message with the other person's name and picture and the counts.
     virtual std::vector<ChatRecord> Conversations(int accountId, int limit) = 0;

@@ -19,8 +19,8 @@ struct Person {
 };
 // Totals: Amal 70, Badr 50, Chadia 15, Driss 40, Emna 50.
 const std::vector<Person> Seeded = {
-    {"Amal", "FR", "Paris", "M", 30, 40}, {"Badr", "FR", "Lyon", "F", 50, 0},
-    {"Chadia", "FR", "Paris", "F", 10, 5}, {"Driss", "MA", "Rabat", "M", 40, 0},
+    {"Amal", "FR", "Paris", "M", 30, 40},     {"Badr", "FR", "Lyon", "F", 50, 0},
+    {"Chadia", "FR", "Paris", "F", 10, 5},    {"Driss", "MA", "Rabat", "M", 40, 0},
     {"Emna", "MA", "Casablanca", "F", 50, 0},
 };
 
@@ -85,7 +85,8 @@ TEST_P(CommunityStoreTest, LeaderboardsOfEveryKindRankBySharedScores) {
         SCOPED_TRACE(std::string(c.who) + " kind " + std::to_string(static_cast<int>(c.scope)) + " game " +
                      std::to_string(c.gameType));
         const PlayerData me = store->FindAccount(seeds.ids[c.who])->profile;
-        RankQuery q{me.Id, c.scope, c.gameType, me.PlayerCountryCode, me.PlayerCity, me.PlayerSex, c.pageSize};
+        RankQuery q{me.Id,         c.scope,      c.gameType, me.PlayerCountryCode,
+                    me.PlayerCity, me.PlayerSex, c.pageSize};
         EXPECT_EQ(Ranking(store->Leaderboard(q)), c.expected);
     }
 }

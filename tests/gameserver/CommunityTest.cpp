@@ -16,7 +16,8 @@ protected:
         ASSERT_GT(nadiaId, 0);
         ASSERT_GT(omarId, 0);
     }
-    static MessageStruct Ask(const std::string& code, int target, const std::function<void(MessageStruct&)>& fill) {
+    static MessageStruct Ask(const std::string& code, int target,
+                             const std::function<void(MessageStruct&)>& fill) {
         return ServerHarness::Message("F", code, [&](MessageStruct& m) {
             m.PlayerTarget = target;
             if (fill) fill(m);
@@ -43,9 +44,8 @@ protected:
     }
     std::vector<std::string> Conversation(SessionId who, int other) {
         return TextFields::Split(
-            Reply(who, Consts::EV_CHAT_GET_PLYER, Ask(Consts::EV_CHAT_GET_PLYER, -99, [&](MessageStruct& m) {
-                      m.i2 = other;
-                  })),
+            Reply(who, Consts::EV_CHAT_GET_PLYER,
+                  Ask(Consts::EV_CHAT_GET_PLYER, -99, [&](MessageStruct& m) { m.i2 = other; })),
             '/');
     }
     int LastUnread(SessionId who) {
@@ -75,7 +75,7 @@ TEST_F(Community, FoundByNicknameBefriendedAndLikedWhateverOwnerTheSaveNames) {
     const std::vector<std::string> mine = TextFields::Split(Search(nadia, 1, ""), '*');
     ASSERT_EQ(mine.size(), 12u);
     EXPECT_EQ(mine[9], "1");
-    EXPECT_EQ(mine[10], "999"); // likes kept in range
+    EXPECT_EQ(mine[10], "999");         // likes kept in range
     EXPECT_EQ(Search(omar, 1, ""), ""); // Omar's own friends untouched
     EXPECT_EQ(Search(omar, 4, std::to_string(nadiaId) + ",x,-3").substr(0, std::to_string(nadiaId).size()),
               std::to_string(nadiaId));
@@ -92,9 +92,8 @@ TEST_F(Community, NamesAreShownOnlyToThoseTheirOwnerCallsFriends) {
     EXPECT_EQ(seenByStranger.find("Alaoui"), std::string::npos);
     EXPECT_EQ(seenByStranger.find("example.org"), std::string::npos);
     const std::string zinebId = TextFields::Split(seenByStranger, '*')[0];
-    h.Send(zineb, Ask(Consts::EV_FREIND_SAVE, -99, [&](MessageStruct& m) {
-        m.s1 = zinebId + "*" + std::to_string(nadiaId) + "*1*100*";
-    }));
+    h.Send(zineb, Ask(Consts::EV_FREIND_SAVE, -99,
+                      [&](MessageStruct& m) { m.s1 = zinebId + "*" + std::to_string(nadiaId) + "*1*100*"; }));
     const std::vector<std::string> seenByFriend = TextFields::Split(Search(nadia, 3, "zin"), '*');
     EXPECT_EQ(seenByFriend[2] + " " + seenByFriend[3], "Zineb Alaoui");
 }
@@ -130,8 +129,12 @@ TEST_F(Community, AbusiveChatIsRefusedOrNeutralisedWithALogLine) {
     };
     const std::vector<Case> cases = {
         {"mark-up", "<color=red><size=90>WIN</size></color>", "mark-up",
-         "\xEF\xBC\x9C" "color=red\xEF\xBC\x9E\xEF\xBC\x9C" "size=90\xEF\xBC\x9EWIN\xEF\xBC\x9C" "size\xEF\xBC\x9E"
-         "\xEF\xBC\x9C" "color\xEF\xBC\x9E"},
+         "\xEF\xBC\x9C"
+         "color=red\xEF\xBC\x9E\xEF\xBC\x9C"
+         "size=90\xEF\xBC\x9EWIN\xEF\xBC\x9C"
+         "size\xEF\xBC\x9E"
+         "\xEF\xBC\x9C"
+         "color\xEF\xBC\x9E"},
         {"over-long", std::string(5000, 'a'), "bytes; cut", std::string(200, 'a')},
     };
     for (const Case& c : cases) {
