@@ -92,7 +92,7 @@ private:
     void closeOnStrand(std::string reason);
 
     std::atomic<State> state{State::Starting};
-    std::atomic<bool> loggedIn{false};
+    bool loggedIn = false;
     bool toldApplication = false;
     FrameIntake intake;
     boost::asio::steady_timer timer;

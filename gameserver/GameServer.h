@@ -53,9 +53,8 @@ public:
     // and stops the threads. Safe to call twice.
     void Stop();
 
-    // What the application sends through, and the threads its own work (rooms) can run on.
+    // What the application sends through.
     Outbox& Sessions() { return registry; }
-    boost::asio::io_context& Io() { return io; }
     ServerMetrics& Metrics() { return metrics; }
     std::uint16_t TextPort() const { return port(text); }
     std::uint16_t PicturePort() const { return port(picture); }

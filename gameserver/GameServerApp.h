@@ -60,6 +60,7 @@ private:
     void deleteAccount(SessionId id);
     // Log-ins and sign-ups of one address are limited, right or wrong: each costs a slow hash.
     bool loginAllowed(SessionId id, std::string& address);
+    void refuseTooMany(SessionId id);
     // Sends the reply; an accepted one binds the session to its account.
     void answer(SessionId id, const AccountReply& reply);
     void bind(SessionId id, const AccountReply& reply);

@@ -21,7 +21,7 @@ bool GameServerApp::loginAllowed(SessionId id, std::string& address) {
 void GameServerApp::logIn(SessionId id, const MessageStruct& m) {
     Accounts::LoginRequest request{m.s1, m.s2, m.i2, {}};
     if (!loginAllowed(id, request.address)) {
-        outbox.Send(id, ServerMessages::LoginRefused(AccountReply::Refusal::TooManyAttempts));
+        refuseTooMany(id);
         return;
     }
     answer(id, accounts.LogIn(request));
@@ -30,7 +30,7 @@ void GameServerApp::logIn(SessionId id, const MessageStruct& m) {
 void GameServerApp::signUp(SessionId id, const MessageStruct& m) {
     std::string address;
     if (!loginAllowed(id, address)) {
-        outbox.Send(id, ServerMessages::LoginRefused(AccountReply::Refusal::TooManyAttempts));
+        refuseTooMany(id);
         return;
     }
     answer(id, accounts.SignUp(m.x, m.i2, address));
@@ -53,18 +53,17 @@ void GameServerApp::save(SessionId id, const MessageStruct& m) {
     answer(id, reply);
 }
 
+void GameServerApp::refuseTooMany(SessionId id) {
+    AccountReply refusal;
+    refusal.reason = AccountReply::Refusal::TooManyAttempts;
+    outbox.Send(id, refusal.ToMessage().Serialize());
+}
+
 void GameServerApp::answer(SessionId id, const AccountReply& reply) {
-    switch (reply.kind) {
-    case AccountReply::Kind::Accepted:
+    if (reply.kind == AccountReply::Kind::Accepted)
         bind(id, reply);
-        return;
-    case AccountReply::Kind::VersionTooOld:
-        outbox.Send(id, ServerMessages::VersionRefused());
-        return;
-    case AccountReply::Kind::Refused:
-        outbox.Send(id, ServerMessages::LoginRefused(reply.reason));
-        return;
-    }
+    else
+        outbox.Send(id, reply.ToMessage().Serialize());
 }
 
 void GameServerApp::bind(SessionId id, const AccountReply& reply) {
@@ -95,7 +94,7 @@ void GameServerApp::bind(SessionId id, const AccountReply& reply) {
         s->profile = reply.profile;
         s->password = reply.profile.Password;
         s->profile.Password.clear();
-        sendProfileReply(*s, ServerMessages::ProfileConfirmed(reply.profile, reply.stats));
+        sendProfileReply(*s, reply.ToMessage().Serialize());
     }
     outbox.LoggedIn(id);
 }

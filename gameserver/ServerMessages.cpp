@@ -2,10 +2,8 @@
 
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
-#include "protocol/Json.h"
 #include "protocol/MessageStruct.h"
 #include "protocol/PlayerRoomData.h"
-#include "protocol/Scrambling.h"
 
 namespace kerno {
 
@@ -27,25 +25,6 @@ MessageStruct lobbyMessage(const std::string& code) {
 }
 
 } // namespace
-
-std::string ServerMessages::ProfileConfirmed(PlayerData profile, const std::vector<GameStats>& stats) {
-    profile.IP_port = " ";
-    MessageStruct m = profileMessage(Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN);
-    m.x = Scrambling::XorEncrypt(Json::PlayerDataToJson(profile));
-    m.s1 = GameStats::GameStatsToString(stats);
-    return m.Serialize();
-}
-
-std::string ServerMessages::LoginRefused(AccountReply::Refusal reason) {
-    MessageStruct m = profileMessage(Consts::EV_PROFILE_SERVER_REFUSE_LOGIN);
-    m.i1 = static_cast<int>(reason);
-    m.s1 = std::string(AccountReply::RefusalKey(reason));
-    return m.Serialize();
-}
-
-std::string ServerMessages::VersionRefused() {
-    return profileMessage(Consts::EV_PROFILE_SERVER_REFUSE_VERSION).Serialize();
-}
 
 std::string ServerMessages::Disconnect() {
     return profileMessage(Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER).Serialize();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gameserver/AccountReply.h"
 #include "protocol/GameStats.h"
 #include "protocol/PlayerData.h"
 
@@ -14,11 +13,6 @@ namespace kerno {
 // The text of every lobby and profile message the server sends; message number 0 on all of them.
 class ServerMessages {
 public:
-    // "FSCL": the profile, its Password what this connection sent, scrambled, and the statistics.
-    static std::string ProfileConfirmed(PlayerData profile, const std::vector<GameStats>& stats);
-    // "FSRL" with the refusal's code in i1 and the key of its text in s1.
-    static std::string LoginRefused(AccountReply::Refusal reason);
-    static std::string VersionRefused();
     static std::string Disconnect();
     // "CGETNB" with the number of unread chat messages.
     static std::string UnreadCount(int count);

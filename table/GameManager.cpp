@@ -189,9 +189,9 @@ void GameManager::Start() {
     Desktop::SetKeepAwake(true);
     FindSceneElements();
     LogInit();
-    SetText(GO_GameName, DataManager::gameNames[DataManager::typeGame]);
-    SetText(GO_ScoreEnd,
-            "Score end: " + std::to_string(CardGameRules52::gameScoresEnd[DataManager::typeGame]));
+    SetText(GO_GameName, I18n::Translate(DataManager::gameNames[DataManager::typeGame]));
+    SetText(GO_ScoreEnd, I18n::Translate("GameTo") + ": " +
+                             std::to_string(CardGameRules52::gameScoresEnd[DataManager::typeGame]));
 
     deck = std::make_unique<Deck>();
     deck->Bind(scene.Root().FindObjectRecursively("Deck"));
@@ -222,7 +222,7 @@ void GameManager::InitPlayers() {
     PlayerData me = ProfileManager::player.profile;
     if (DataManager::isSingleMode) {
         // A player without an account yet sits under his seat's default name.
-        if (me.NickName.empty()) me.NickName = "Player 4";
+        if (me.NickName.empty()) me.NickName = I18n::Translate("Player") + " 4";
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
             RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
@@ -492,9 +492,10 @@ void GameManager::new_game() {
     countGameStart = true;
 }
 
+// A single-mode table deals at once: its start panel would only flash before the deal.
 void GameManager::ShowStartGamePanel() {
     if (!GO_StartGamePanel) return;
-    if (DataManager::isGameStarted) {
+    if (DataManager::isGameStarted || DataManager::isSingleMode) {
         GO_StartGamePanel->active = false;
         return;
     }
@@ -517,6 +518,8 @@ void GameManager::onPauseButtonClicked() {
     isInPauseMode = !isInPauseMode;
     if (Node* on = Canvas ? Canvas->FindObjectRecursively("PauseButtonOn") : nullptr)
         on->active = isInPauseMode;
+    if (Node* banner = Canvas ? Canvas->FindObjectRecursively("PausedBanner") : nullptr)
+        banner->active = isInPauseMode;
 }
 
 void GameManager::AskToChangePlayerActive() {
@@ -586,7 +589,8 @@ void GameManager::ShowArrow(int n) {
 void GameManager::setHandTrickNo(int hand, int trick) {
     handNo = hand;
     trickNo = trick;
-    SetText(GO_HandNo, I18n::Translate("Hand") + ": " + std::to_string(hand) + " / " + std::to_string(trick));
+    SetText(GO_HandNo, I18n::Translate("Hand") + " " + std::to_string(hand) + "   " +
+                           I18n::Translate("Trick") + " " + std::to_string(trick));
 }
 
 int GameManager::getPlayerNumber(int userId) const {

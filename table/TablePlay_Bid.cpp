@@ -129,6 +129,9 @@ void TablePlay::ev_bid_end(const MessageStruct& m) {
             Tarneeb = m.s2;
             if (GO_TarneebG) GO_TarneebG->SetActive(true);
             if (ref) SetSprite(GO_TarneebG, ref->GetTarneebG(m.s2));
+            host.ShowScoresText(m.x);
+            host.AnnounceBidWinner();
+            return;
         }
     } else {
         TableHost::Sound(31);

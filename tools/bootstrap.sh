@@ -15,6 +15,8 @@ packages=(
   libboost-dev libssl-dev openssl libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
   # the game server's production database and the tests' own throw-away one
   libpqxx-dev postgresql
+  # players' photos on the game server: decoded and written again, pixels only
+  libstb-dev
   # drawing the game's pictures (tools/artgen)
   libcairo2-dev libjpeg-dev
   # tests of windows and pictures

@@ -2,19 +2,22 @@
 // web port, keeps accounts in the database, and stops cleanly on SIGTERM or SIGINT.
 #include "base/Config.h"
 #include "base/Log.h"
+#include "gameserver/Accounts.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/GameServerApp.h"
 #include "gameserver/Store.h"
-#include "protocol/MessageStruct.h"
 #include "protocol/Scrambling.h"
 
 #include <CLI/CLI.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <pthread.h>
-#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,8 @@ struct Options {
     std::filesystem::path dataDir = DefaultDataDir();
     std::string db;
     GameServerSettings server;
+    AppSettings app;
+    unsigned roomThreads = 0;
     int loginTimeout = 0, idleTimeout = 0, keepAliveIdle = 0;
 };
 
@@ -45,6 +50,16 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--db", o.db,
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
+    if (const char* assets = std::getenv("KERNO_ASSETS_DIR"); assets && *assets) o.app.assetsDir = assets;
+    cli.add_option("--assets-dir", o.app.assetsDir,
+                   "Folder of the robots' pictures, flags and stock avatars (also KERNO_ASSETS_DIR)")
+        ->capture_default_str();
+    cli.add_option("--room-threads", o.roomThreads, "Threads the rooms run on (0: one per core)")
+        ->capture_default_str();
+    cli.add_option("--seat-hold", o.app.seatHoldSeconds, "Seconds a dropped player's seat is kept for him")
+        ->capture_default_str();
+    cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
+        ->capture_default_str();
     cli.add_option("--host", o.server.host, "Address to listen on")->capture_default_str();
     cli.add_option("--text-port", o.server.textPort, "Text channel TCP port (0: any free port)")
         ->capture_default_str();
@@ -87,36 +102,6 @@ void AddOptions(CLI::App& cli, Options& o) {
         "SIGTERM or SIGINT: stop accepting, say goodbye to every player, let every write finish, exit 0.");
 }
 
-// Until the application lands: every log-in is refused, the menu's unread count is 0, and stopping
-// says goodbye. Enough to run and stop the server.
-class Application : public SessionHandler {
-public:
-    Application(GameServer& server, Store&, const std::filesystem::path&) : outbox(server.Sessions()) {}
-    void OnOpen(const SessionInfo& session) override {
-        std::lock_guard guard(lock);
-        open.insert(session.id);
-    }
-    void OnFrame(SessionId session, std::string data) override {
-        MessageStruct m;
-        if (!m.DeSerialize(data)) return;
-        if (m.CodeMsg == "FPAL") outbox.Send(session, ";;F;FSRL;;;;;;;;;;;;;;");
-        if (m.CodeMsg == "CGETNB") outbox.Send(session, ";;F;CGETNB;;;;;;;;;;;;;;");
-    }
-    void OnClose(SessionId session) override {
-        std::lock_guard guard(lock);
-        open.erase(session);
-    }
-    void OnStopping() override {
-        std::lock_guard guard(lock);
-        for (SessionId session : open) outbox.Send(session, ";;F;FSDISCONNECT;;;;;;;;;;;;;;");
-    }
-
-private:
-    Outbox& outbox;
-    std::mutex lock;
-    std::set<SessionId> open;
-};
-
 // Blocks the stop signals in every thread, so that main alone takes them with sigwait.
 sigset_t StopSignals() {
     sigset_t signals;
@@ -149,8 +134,16 @@ int main(int argc, char** argv) {
     if (!store) return 1;
     const sigset_t signals = StopSignals();
     GameServer server(options.server);
-    Application application(server, *store, options.dataDir);
+    Accounts accounts(*store, Accounts::Settings{});
+    options.app.dataDir = options.dataDir;
+    // The rooms step on threads of their own, each room on its strand.
+    boost::asio::io_context rooms;
+    auto roomsBusy = boost::asio::make_work_guard(rooms);
+    GameServerApp application(rooms, server.Sessions(), accounts, options.app);
     if (!server.Start(application)) return 1;
+    std::vector<std::thread> roomThreads(
+        options.roomThreads ? options.roomThreads : std::max(1u, std::thread::hardware_concurrency()));
+    for (std::thread& thread : roomThreads) thread = std::thread([&rooms] { rooms.run(); });
     std::printf("kerno-server: text port %u, picture port %u, web port %u\n", server.TextPort(),
                 server.PicturePort(), server.WebPort());
     std::fflush(stdout);
@@ -159,5 +152,8 @@ int main(int argc, char** argv) {
     sigwait(&signals, &signal);
     Log::w(std::string("kerno-server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + ", stopping", 3);
     server.Stop();
+    roomsBusy.reset();
+    rooms.stop();
+    for (std::thread& thread : roomThreads) thread.join();
     return 0;
 }

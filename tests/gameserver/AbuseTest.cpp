@@ -103,6 +103,7 @@ TEST(GameServerAbuse, ClaimsAtATableAreRefusedOrNeutralisedAndLogged) {
         LogCapture log;
         const std::size_t seenA = a.received.size(), seenB = b.received.size();
         c.act();
+        h.RunUntil([&] { return log.Contains(c.logged); });
         h.Run(std::chrono::milliseconds(30));
         table.Poll();
         other.Poll();
@@ -253,7 +254,8 @@ TEST(GameServerAbuse, FloodsAreLimitedAndOtherSessionsAreServed) {
 }
 
 TEST(GameServerAbuse, AFloodOfResendsGetsOneAnswer) {
-    ServerHarness h(20);
+    // Nearly real time: the flood is over long before the next resend would be allowed.
+    ServerHarness h(2);
     OnlineTable table(h, 0);
     table.Start();
     ASSERT_TRUE(h.RunUntil([&] {

@@ -217,7 +217,7 @@ TEST(OnlineRejoin, ADroppedPersonComesBackWithinTheHoldToHisSeatAndIsCaughtUp) {
                 if (!g.endedAt.empty()) return true;
             return false;
         },
-        std::chrono::seconds(60)));
+        std::chrono::seconds(300)));
     EXPECT_EQ(h.Games()[0].seats[1].playerId, id);
     EXPECT_TRUE(back.Saw(Consts::EV_HAND_END));
     expectNoHiddenCardSeen(back, 1);

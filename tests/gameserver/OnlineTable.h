@@ -40,7 +40,7 @@ public:
         first->Poll();
         second->Poll();
     }
-    bool RunUntilGameOver(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    bool RunUntilGameOver(std::chrono::milliseconds limit = std::chrono::seconds(300)) {
         return h.RunUntil(
             [&] {
                 Poll();

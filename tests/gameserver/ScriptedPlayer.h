@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServerHarness.h"
+#include "TableReplies.h"
 
 #include <functional>
 #include <vector>
@@ -47,32 +48,11 @@ public:
 
 private:
     void answer(const MessageStruct& m) {
-        const std::string& c = m.CodeMsg;
-        if (c == Consts::EV_LOBY_ROOM_JOINED) {
-            roomId = m.i1;
-            Send("F", Consts::EV_PROFILE_SCENE_NAME, [](MessageStruct& r) { r.s1 = "Game"; });
-            if (m.i2 == 1) Send("S", Consts::EV_ASK_RESEND_MSG);
-        }
-        if (!answering || m.PlayerTarget != id) {
-            if (c == Consts::EV_NEW_GAME)
-                Send("S", Consts::EV_START_GAME, [](MessageStruct& r) { r.PlayerTarget = -99; });
-            return;
-        }
-        if (c == Consts::EV_BID_YOUR_TIME_TO) {
-            Send("S", Consts::EV_BID_PLAYER_CHOOSE_BID, [&](MessageStruct& r) {
-                r.i1 = m.i1;
-                r.i2 = id;
-                const bool gift = m.s3.size() > 0;
-                r.s1 = gift ? m.s1 : m.s2;
-                r.s2 = gift ? m.s2 : "";
-                r.s3 = m.s3;
-            });
-        } else if (c == Consts::EV_PLAYER_YOUR_TIME_TO_PLAY && !m.s1.empty()) {
-            Send("S", Consts::EV_PLAYER_PLAY_CHOOSE_CARD, [&](MessageStruct& r) {
-                r.PlayerTarget = id;
-                r.s1 = m.s1;
-                r.trickNo = m.trickNo;
-            });
+        if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) roomId = m.i1;
+        for (MessageStruct& r : TableReplies(m, id, answering)) {
+            r.RoomId = roomId;
+            r.PlayerSender = id;
+            server.Send(session, r);
         }
     }
 

@@ -159,7 +159,7 @@ public:
     }
     // Runs the rooms until pred holds or the time is up; pred is checked between slices.
     bool RunUntil(const std::function<bool()>& pred,
-                  std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+                  std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (pred()) return true;

@@ -46,7 +46,8 @@ TEST_F(Transport, FramesSplitAcrossWritesAndSeveralInOneWriteAreAnsweredInOrder)
     EXPECT_EQ(client.Read(), "echo:two");
     EXPECT_EQ(client.Read(), "echo:x#y"); // a client frame is one message, never split at "#"
     ASSERT_TRUE(client.Send("BATCH"));
-    EXPECT_EQ(client.Read(), "m1#m2#m3");
+    // Several messages in one frame joined by "#", under a header holding only the length.
+    EXPECT_EQ(client.ReadBytes(21), "{\"len\":8}\r\n\r\nm1#m2#m3");
 }
 
 TEST_F(Transport, ABrokenFrameClosesOnlyItsConnection) {

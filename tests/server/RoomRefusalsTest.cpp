@@ -133,6 +133,49 @@ TEST(RoomRefusals, OnlineMessagesFromTheWrongSeatOrWithWrongIdsChangeNothing) {
     EXPECT_TRUE(r.faults.empty());
 }
 
+// Online, a card names its trick: one for the trick before or the trick after is not this turn's.
+TEST(RoomRefusals, OnlineCardsForAnotherTrickAreRefusedOnBothSides) {
+    RoomSettings settings = RoomSettings::Online(GameType::Tarneeb);
+    settings.seed = 9;
+    SeatedRoom r(settings);
+    r.answerTurns = false;
+    r.Seat(1, 1001);
+    r.Seat(3, 1003);
+    ASSERT_EQ(r.room->ReceiveFrom(1, r.FromSeat(1, Consts::EV_START_GAME)), SrvRoom::Intake::Accepted);
+    ASSERT_TRUE(r.StepUntil(
+        [&] {
+            return r.room->status == SrvRoom::Status::WaitingPlayerToPlay && r.room->CG.currentPlayer == 3 &&
+                   r.room->CG.trickNo > 1;
+        },
+        20000));
+    std::string mine;
+    for (const std::string& card : CardGameRules52::cardCod)
+        if (r.room->CG.player_no[r.room->CG.getCardIndex(card)] == 3 && r.room->CG.isPlayableCard(3, card))
+            mine = card;
+    ASSERT_FALSE(mine.empty());
+    LogCapture capture;
+    DataManager::isDebugLog = true;
+    const int trick = r.room->CG.trickNo;
+    for (int other : {trick - 1, trick + 1}) {
+        capture.lines.clear();
+        const RoomState before = StateOf(*r.room);
+        MessageStruct m = r.FromSeat(3, Consts::EV_PLAYER_PLAY_CHOOSE_CARD);
+        m.PlayerTarget = 1003;
+        m.s1 = mine;
+        m.trickNo = other;
+        r.room->ReceiveFrom(3, m);
+        EXPECT_TRUE(capture.Contains("ingorée car trick_no=" + std::to_string(other))) << other;
+        EXPECT_EQ(StateOf(*r.room), before) << "trick " << other << " while " << trick << " is played";
+    }
+    MessageStruct now = r.FromSeat(3, Consts::EV_PLAYER_PLAY_CHOOSE_CARD);
+    now.PlayerTarget = 1003;
+    now.s1 = mine;
+    now.trickNo = trick;
+    r.room->ReceiveFrom(3, now);
+    DataManager::isDebugLog = false;
+    EXPECT_EQ(r.room->choosedCard, mine);
+}
+
 TEST(RoomRefusals, OnlyTheMasterPausesAndThePauseEndsByItself) {
     RoomSettings settings = RoomSettings::Online(GameType::Leekha);
     settings.seed = 6;

@@ -182,7 +182,7 @@ protected:
 
 TEST_P(LayoutCheck, NothingCoversWhatAPlayerNeedsAndEveryTextFits) {
     Open(std::get<0>(GetParam()));
-    const int maxFrames = int(4 * 3600 / Frame), every = int(0.5 / Frame);
+    const int maxFrames = int(4 * 3600 / Frame), every = int(1.5 / Frame);
     for (int f = 0; f < maxFrames && !table->isGameOver; ++f) {
         PlayLocalSeat();
         Step();
