@@ -77,8 +77,9 @@ TEST_F(Community, FoundByNicknameBefriendedAndLikedWhateverOwnerTheSaveNames) {
     EXPECT_EQ(mine[9], "1");
     EXPECT_EQ(mine[10], "999");         // likes kept in range
     EXPECT_EQ(Search(omar, 1, ""), ""); // Omar's own friends untouched
-    EXPECT_EQ(Search(omar, 4, std::to_string(nadiaId) + ",x,-3").substr(0, std::to_string(nadiaId).size()),
-              std::to_string(nadiaId));
+    EXPECT_EQ(
+        Search(omar, 4, "", std::to_string(nadiaId) + ",x,-3").substr(0, std::to_string(nadiaId).size()),
+        std::to_string(nadiaId));
 }
 
 TEST_F(Community, NamesAreShownOnlyToThoseTheirOwnerCallsFriends) {
