@@ -22,7 +22,7 @@ GameServerApp::GameServerApp(boost::asio::io_context& io, Outbox& outbox, Accoun
                              AppSettings settings)
     : io(io), outbox(outbox), accounts(accounts), settings(std::move(settings)),
       lobby(io, this->settings, outbox, accounts), pictures(this->settings), friends(accounts.Storage()),
-      chat(accounts.Storage()), leaderboard(accounts.Storage()) {}
+      chat(accounts.Storage()), rankings(accounts.Storage()) {}
 
 GameServerApp::ClientSession* GameServerApp::find(SessionId id) {
     const auto found = sessions.find(id);

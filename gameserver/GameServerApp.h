@@ -4,7 +4,7 @@
 #include "gameserver/AppSettings.h"
 #include "gameserver/Chat.h"
 #include "gameserver/Friends.h"
-#include "gameserver/Leaderboard.h"
+#include "gameserver/Rankings.h"
 #include "gameserver/Lobby.h"
 #include "gameserver/PictureDepot.h"
 #include "gameserver/RateLimiter.h"
@@ -93,7 +93,7 @@ private:
     PictureDepot pictures;
     Friends friends;
     Chat chat;
-    Leaderboard leaderboard;
+    Rankings rankings;
 
     std::mutex lock;
     std::unordered_map<SessionId, ClientSession> sessions;

@@ -21,7 +21,7 @@ bool GameServerApp::dispatchCommunity(SessionId id, const MessageStruct& m) {
     } else if (code == Consts::EV_FREIND_SAVE) {
         friends.Save(accountId, m.s1);
     } else if (code == Consts::EV_LEADERBOARD_REQUEST) {
-        if (auto list = leaderboard.Reply(accountId, m.i2, m.s4))
+        if (auto list = rankings.Reply(accountId, m.i2, m.s4))
             replyTo(id, Consts::EV_LEADERBOARD_RESPONSE, std::move(*list));
     } else if (code == Consts::EV_CHAT_GET_NB) {
         replyTo(id, code, "");

@@ -9,9 +9,9 @@ namespace kerno {
 
 // The leaderboards' server side: the "FLRESP" entry list of a kind, the filters read from the
 // requester's stored profile, never from the request.
-class Leaderboard {
+class Rankings {
 public:
-    explicit Leaderboard(Store& store) : store(store) {}
+    explicit Rankings(Store& store) : store(store) {}
 
     // gameText: "" for all games, else the game code; any other text is refused (nullopt, logged).
     std::optional<std::string> Reply(int requesterId, int scope, std::string_view gameText);

@@ -1,4 +1,4 @@
-#include "gameserver/Leaderboard.h"
+#include "gameserver/Rankings.h"
 
 #include "base/Log.h"
 #include "gameserver/Accounts.h"
@@ -13,7 +13,7 @@ constexpr int GameTypes = 7;
 
 } // namespace
 
-std::string Leaderboard::Entry(int scope, const RankQuery::Entry& e) {
+std::string Rankings::Entry(int scope, const RankQuery::Entry& e) {
     const std::vector<std::string> fields = {
         std::to_string(scope),
         std::to_string(e.rank),
@@ -31,7 +31,7 @@ std::string Leaderboard::Entry(int scope, const RankQuery::Entry& e) {
     return text;
 }
 
-std::optional<std::string> Leaderboard::Reply(int requesterId, int scope, std::string_view gameText) {
+std::optional<std::string> Rankings::Reply(int requesterId, int scope, std::string_view gameText) {
     const std::string who = "Leaderboard: account " + std::to_string(requesterId);
     int gameType = -1;
     if (!PersonText::Trimmed(gameText).empty() &&
