@@ -13,8 +13,6 @@ namespace kerno {
 // marks and hiding for one side. Every id is the connection's account or a claim checked here.
 class Chat {
 public:
-    // Blocking or unblocking the other person (PlayerTarget), i2 = 1 or 0: the chat screen's button.
-    static constexpr std::string_view BlockCode = "CBLOCK";
     static constexpr int ListSize = 50;
     static constexpr int ConversationSize = 100;
     static constexpr std::size_t MaxIds = 200;

@@ -35,7 +35,7 @@ bool GameServerApp::dispatchCommunity(SessionId id, const MessageStruct& m) {
         if (chat.MarkRead(accountId, m.PlayerTarget, m.s1) > 0) sendUnreadCount(accountId);
     } else if (code == Consts::EV_CHAT_DEL) {
         if (chat.Delete(accountId, m.PlayerTarget, m.s1) > 0) sendUnreadCount(accountId);
-    } else if (code == Chat::BlockCode) {
+    } else if (code == Consts::EV_CHAT_BLOCK) {
         const bool blocked = m.i2 != 0;
         if (m.PlayerTarget > 0 && m.PlayerTarget != accountId &&
             accounts.Storage().SetBlocked(accountId, m.PlayerTarget, blocked))

@@ -154,7 +154,7 @@ TEST_F(Community, AbusiveChatIsRefusedOrNeutralisedWithALogLine) {
     EXPECT_LT(Conversation(omar, nadiaId).size(), 2u + 20u);
 
     LogCapture blocked;
-    h.Send(omar, Ask(std::string(Chat::BlockCode), nadiaId, [](MessageStruct& m) { m.i2 = 1; }));
+    h.Send(omar, Ask(Consts::EV_CHAT_BLOCK, nadiaId, [](MessageStruct& m) { m.i2 = 1; }));
     const std::size_t before = Conversation(omar, nadiaId).size();
     h.Run(std::chrono::milliseconds(1100));
     Say(nadia, omarId, "are you there");
