@@ -27,9 +27,9 @@ std::string PersonText::Shown(std::string_view text, std::size_t maxBytes) {
     std::string out;
     for (char c : Clean(text, maxBytes)) {
         if (c == '<')
-            out += "\xEF\xBC\x9C"; // U+FF1C
+            out += "\xE2\x80\xB9"; // U+2039, drawn by every font the labels use
         else if (c == '>')
-            out += "\xEF\xBC\x9E"; // U+FF1E
+            out += "\xE2\x80\xBA"; // U+203A
         else
             out += c;
     }

@@ -58,7 +58,7 @@ std::unique_ptr<Scene> ChatManager::Make() {
 }
 
 ChatManager::ChatManager() {
-    if (!Instance) Instance = this;
+    Instance = this; // the newest screen is the one shown
 }
 
 ChatManager::~ChatManager() {
@@ -84,6 +84,7 @@ void ChatManager::Start() {
         ListScreen::OnClick(canvas, "ButtonBlock", [this] { ButtonBlockClicked(); });
         ListScreen::OnClick(canvas, "ButtonFreinds", [this] { GoToFreinds(); });
         ListScreen::OnClick(canvas, "ButtonBack", [this] { HandleBackButtonPress(); });
+        ListScreen::OnClick(canvas, "HomeButton", [this] { GoToPreviousScreen(); });
         ListScreen::OnClick(canvas, "ButtonRefresh", [this] { RefreshMessages(); });
     }
     if (ChatList) ChatList->active = false;

@@ -37,7 +37,7 @@ std::unique_ptr<Scene> Freinds::Make() {
 }
 
 Freinds::Freinds() {
-    if (!Instance) Instance = this;
+    Instance = this; // the newest screen is the one shown
 }
 
 Freinds::~Freinds() {

@@ -38,7 +38,7 @@ std::unique_ptr<Scene> Leaderboard::Make() {
 }
 
 Leaderboard::Leaderboard() {
-    if (!Instance) Instance = this;
+    Instance = this; // the newest screen is the one shown
 }
 
 Leaderboard::~Leaderboard() {

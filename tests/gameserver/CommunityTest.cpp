@@ -130,12 +130,7 @@ TEST_F(Community, AbusiveChatIsRefusedOrNeutralisedWithALogLine) {
     };
     const std::vector<Case> cases = {
         {"mark-up", "<color=red><size=90>WIN</size></color>", "mark-up",
-         "\xEF\xBC\x9C"
-         "color=red\xEF\xBC\x9E\xEF\xBC\x9C"
-         "size=90\xEF\xBC\x9EWIN\xEF\xBC\x9C"
-         "size\xEF\xBC\x9E"
-         "\xEF\xBC\x9C"
-         "color\xEF\xBC\x9E"},
+         "‹color=red›‹size=90›WIN‹size›‹color›"},
         {"over-long", std::string(5000, 'a'), "bytes; cut", std::string(200, 'a')},
     };
     for (const Case& c : cases) {
