@@ -1,61 +1,74 @@
 #pragma once
 
+#include "tests/base/SpawnPiped.h"
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
-
-extern char** environ;
+#include <vector>
 
 namespace kerno {
 
-// The real kerno-server (program) as a child process on free loopback ports, in a data folder: its
-// own fresh one, removed at the end, or one given by the test, kept so that a second server finds
-// what the first one stored.
+// The real kerno-server as a child process on free loopback ports, in its own data folder (removed at
+// the end), or in one the test keeps so that a second server finds what the first one stored.
 class ServerProcess {
 public:
-    explicit ServerProcess(const char* program, std::filesystem::path keptData = {})
-        : dataDir(keptData.empty() ? std::filesystem::temp_directory_path() /
-                                         ("kerno-server-test-" + std::to_string(::getpid()))
-                                   : keptData),
-          ownsData(keptData.empty()) {
+    // `extra`: more kerno-server options (timings of the test).
+    explicit ServerProcess(const std::vector<std::string>& extra = {}, std::filesystem::path keptData = {})
+        : ownsData(keptData.empty()) {
+        dataDir = ownsData ? std::filesystem::temp_directory_path() /
+                                 ("kerno-server-test-" + std::to_string(::getpid()))
+                           : std::move(keptData);
         std::filesystem::create_directories(dataDir);
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string data = dataDir.string();
-        const char* argv[] = {
-            program,          "--data-dir", data.c_str(), "--host", "127.0.0.1", "--text-port", "0",
-            "--picture-port", "0",          "--web-port", "0",      "--threads", "2",           nullptr};
-        if (posix_spawn(&pid, program, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        stdoutOfChild = ::fdopen(out[0], "r");
+        std::vector<std::string> args = {KERNO_SERVER_PROGRAM,
+                                         "--data-dir",
+                                         dataDir.string(),
+                                         "--host",
+                                         "127.0.0.1",
+                                         "--text-port",
+                                         "0",
+                                         "--picture-port",
+                                         "0",
+                                         "--web-port",
+                                         "0",
+                                         "--threads",
+                                         "2"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const SpawnPiped child(std::move(args));
+        pid = child.pid;
+        if (child.readEnd < 0) return;
+        stdoutOfChild = ::fdopen(child.readEnd, "r");
         char line[256];
         while (pid > 0 && std::fgets(line, sizeof line, stdoutOfChild)) {
             const char* ports = std::strstr(line, "text port ");
-            if (ports && std::sscanf(ports, "text port %hu", &textPort) == 1) break;
+            if (ports && std::sscanf(ports, "text port %hu, picture port %hu, web port %hu", &textPort,
+                                     &picturePort, &webPort) >= 1)
+                break;
         }
+        // The program keeps logging: its output is read to the end so that it never waits on the pipe.
+        if (stdoutOfChild)
+            drain = std::thread([file = stdoutOfChild] {
+                char rest[256];
+                while (std::fgets(rest, sizeof rest, file)) {
+                }
+            });
     }
     ~ServerProcess() {
         if (pid > 0 && !exited) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
+        if (drain.joinable()) drain.join();
         if (stdoutOfChild) std::fclose(stdoutOfChild);
         std::error_code ignored;
         if (ownsData) std::filesystem::remove_all(dataDir, ignored);
     }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
 
     // The exit status after `signal`, or -1 when the program did not end normally.
     int Stop(int signal) {
@@ -66,7 +79,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::uint16_t textPort = 0;
+    std::uint16_t textPort = 0, picturePort = 0, webPort = 0;
 
 private:
     std::filesystem::path dataDir;
@@ -74,6 +87,7 @@ private:
     pid_t pid = -1;
     bool exited = false;
     FILE* stdoutOfChild = nullptr;
+    std::thread drain;
 };
 
 } // namespace kerno

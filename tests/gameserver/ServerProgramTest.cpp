@@ -1,13 +1,14 @@
 #include "LoopbackClient.h"
-#include "ServerProcess.h"
+#include "tests/gameserver/ServerProcess.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace kerno {
 
 TEST(ServerProgram, AnswersALogInThenDrainsOnSigtermAndExitsZero) {
     for (int signal : {SIGTERM, SIGINT}) {
-        ServerProcess server(KERNO_SERVER_PROGRAM);
+        ServerProcess server;
         ASSERT_NE(server.textPort, 0) << "no listening line from the program";
         LoopbackClient client(server.textPort);
         ASSERT_TRUE(client.Send(";;F;FPAL;;;;209;;;nobody;[{723MA9U}];;;;;;"));

@@ -110,7 +110,7 @@ protected:
 TEST_F(CommunityOnlineTest, FoundBefriendedAndLikedThenShownAfterARestartOfBoth) {
     int omarId = 0, nadiaId = 0;
     {
-        ServerProcess server(KERNO_SERVER_PROGRAM, serverData.path);
+        ServerProcess server({}, serverData.path);
         ASSERT_NE(server.textPort, 0);
         Peer omar(server.textPort);
         omarId = omar.SignUp("Omar", "secret-Omar");
@@ -133,7 +133,7 @@ TEST_F(CommunityOnlineTest, FoundBefriendedAndLikedThenShownAfterARestartOfBoth)
         EXPECT_EQ(server.Stop(SIGTERM), 0);
     }
     link.reset();
-    ServerProcess server(KERNO_SERVER_PROGRAM, serverData.path);
+    ServerProcess server({}, serverData.path);
     ASSERT_NE(server.textPort, 0);
     LogIn(server, nadiaId);
     Open(Freinds::Make());
@@ -144,7 +144,7 @@ TEST_F(CommunityOnlineTest, FoundBefriendedAndLikedThenShownAfterARestartOfBoth)
 }
 
 TEST_F(CommunityOnlineTest, AMessageReachesTheBadgeIsReadWhenOpenedAndDeletedForOneSideOnly) {
-    ServerProcess server(KERNO_SERVER_PROGRAM);
+    ServerProcess server;
     ASSERT_NE(server.textPort, 0);
     Peer omar(server.textPort);
     const int omarId = omar.SignUp("Omar", "secret-Omar");
