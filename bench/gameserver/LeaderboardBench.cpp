@@ -1,5 +1,5 @@
 // A leaderboard page and one player's rank among 1,000,000 accounts, on SQLite and on the PostgreSQL
-// database named by KERNO_BENCH_PG (a postgresql:// address of an empty schema; skipped without it).
+// database named by KERNO_BENCH_PG (a postgresql:// address without options; skipped without it).
 // The accounts are written by the database itself in one statement (sqlite3 / psql), the queries
 // go through the store as the server makes them.
 #include "gameserver/Store.h"
@@ -20,7 +20,7 @@ const std::string Seed = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 
                          ") INSERT INTO accounts (nickname, nickname_key, password_hash, sex, country_code, "
                          "city, created_at, updated_at, total_score) SELECT 'p' || i, 'p' || i, 'x', CASE "
                          "WHEN i % 2 = 0 THEN 'M' ELSE 'F' END, 'C' || (i % 50), 'T' || (i % 500), '', '', "
-                         "(i * 7919) % 100000 FROM n";
+                         "(i % 100000) * 7919 % 100000 FROM n";
 
 struct Seeded {
     std::filesystem::path dir;
@@ -36,7 +36,12 @@ Seeded Open(bool postgres) {
     if (postgres) {
         const char* given = std::getenv("KERNO_BENCH_PG");
         if (!given) return s;
-        uri = given;
+        // A schema of its own for each run, so runs never meet.
+        const std::string schema = "bench" + std::to_string(rd());
+        if (std::system(("psql -q '" + std::string(given) + "' -c 'CREATE SCHEMA " + schema + "'").c_str()) !=
+            0)
+            return s;
+        uri = std::string(given) + "?options=-csearch_path%3D" + schema;
         command = "psql -q '" + uri + "' -c \"" + Seed + "\"";
     }
     s.store = Store::Open(uri, s.dir);
