@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "net/Network.h"
+#include "profile/CurlLibrary.h"
 #include "profile/PictureManager.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
@@ -297,7 +298,10 @@ void ProfileManager::OnButtonSignUpSuggest_clicked() {
     Node* panel = Live(GO_RegisterSignUp);
     if (!panel) return;
     const char* genre = IsOn(panel, "Women") ? "W" : "M";
-    SetInput(panel, "Nickname", Auto::GetRandomNickname(genre));
+    // A robot's name, as one word: a nickname is letters and digits only.
+    std::string nickname = Auto::GetRandomNickname(genre);
+    std::erase(nickname, ' ');
+    SetInput(panel, "Nickname", nickname);
     std::string code = "0000" + std::to_string(RandomBelow(9999999));
     SetInput(panel, "Password", code.substr(code.size() - 4));
 }
@@ -332,7 +336,8 @@ void ProfileManager::OnButtonRegisterSignUp_clicked() {
     p.PlayerFirstName = InputText(panel, "FirstName");
     p.PlayerLastName = InputText(panel, "LastName");
     p.PlayerSex = IsOn(panel, "Women") ? "W" : "M";
-    if (!p.PlayerCountryCode.empty()) {
+    // Without an HTTP client (a page has none) there is no lookup to wait for.
+    if (!p.PlayerCountryCode.empty() || !CurlLibrary::Get()) {
         SendMsg_PLAYER_PROFILE_SAVE();
         return;
     }
