@@ -3,8 +3,11 @@
 #include "app/SceneRegistry.h"
 #include "base/I18n.h"
 #include "base/Log.h"
+#include "menus/ChatManager.h"
 #include "menus/DeepLinkManager.h"
+#include "menus/Freinds.h"
 #include "menus/Help.h"
+#include "menus/Leaderboard.h"
 #include "menus/Lobby.h"
 #include "menus/MenuManager.h"
 #include "platform/sdl/Desktop.h"
@@ -23,6 +26,9 @@ void MenuScenes::Register(SceneRegistry& registry, std::function<void()> quit,
     registry.Register("Menu", [] { return MenuManager::Make(); });
     registry.Register("Lobby", [] { return Lobby::Make(); });
     registry.Register("Help", [] { return Help::Make(); });
+    registry.Register("Freinds", [] { return Freinds::Make(); });
+    registry.Register("Chat", [] { return ChatManager::Make(); });
+    registry.Register("Leaderboard", [] { return Leaderboard::Make(); });
     ProfileManager::loadScene = [&registry](const std::string& name) {
         if (registry.Has(name))
             registry.GoTo(name);

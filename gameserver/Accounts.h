@@ -61,6 +61,9 @@ public:
     // was not counted at the start (he took a seat meanwhile).
     bool RecordGameEnd(std::int64_t gameId, const std::array<GameRecord::Seat, 4>& seats, int winnerId);
 
+    // The store behind the accounts, for the community lists kept beside them.
+    Store& Storage() { return store; }
+
     // The level shown for a score: 1 at 0 points, half a level every 25 points, at most 5.
     static float LevelForScore(int score);
 

@@ -21,7 +21,8 @@ std::string sessionName(SessionId id) {
 GameServerApp::GameServerApp(boost::asio::io_context& io, Outbox& outbox, Accounts& accounts,
                              AppSettings settings, ServerMetrics* metrics)
     : io(io), outbox(outbox), accounts(accounts), settings(std::move(settings)),
-      lobby(io, this->settings, outbox, accounts, metrics), pictures(this->settings), metrics(metrics),
+      lobby(io, this->settings, outbox, accounts, metrics), pictures(this->settings), friends(accounts.Storage()),
+      chat(accounts.Storage()), rankings(accounts.Storage()), metrics(metrics),
       workers(this->settings.accountThreads, this->settings.accountQueue) {}
 
 GameServerApp::ClientSession* GameServerApp::find(SessionId id) {
@@ -116,8 +117,8 @@ void GameServerApp::dispatch(SessionId id, const MessageStruct& m) {
         ClientSession* s = find(id);
         if (!s) return;
         loggedIn = s->accountId > 0;
-        if (code == Consts::EV_CHAT_GET_NB) {
-            // No chat is kept yet: nothing is ever unread.
+        if (code == Consts::EV_CHAT_GET_NB && !loggedIn) {
+            // Nothing is unread for nobody.
             sendProfileReply(*s, ServerMessages::UnreadCount(0));
             return;
         }
@@ -139,6 +140,7 @@ void GameServerApp::dispatchProfile(SessionId id, const MessageStruct& m) {
     if (code == Consts::EV_PROFILE_PLAYER_ASK_SAVE) return save(id, m);
     if (code == Consts::EV_PROFILE_DELETE_ACCOUNT_PLAYER) return deleteAccount(id);
     if (code == Consts::EV_PROFILE_SCENE_NAME) return sceneChanged(id, m.s1);
+    if (dispatchCommunity(id, m)) return;
     std::lock_guard guard(lock);
     ClientSession* s = find(id);
     if (!s) return;

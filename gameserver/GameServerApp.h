@@ -3,6 +3,9 @@
 #include "gameserver/AccountWorkers.h"
 #include "gameserver/Accounts.h"
 #include "gameserver/AppSettings.h"
+#include "gameserver/Chat.h"
+#include "gameserver/Friends.h"
+#include "gameserver/Rankings.h"
 #include "gameserver/Lobby.h"
 #include "gameserver/PictureDepot.h"
 #include "gameserver/RateLimiter.h"
@@ -90,6 +93,13 @@ private:
     void leaveRoom(ClientSession& s, bool dropped);
     OnlineRoom::Person personOf(const ClientSession& s) const;
 
+    // friends, chat, leaderboard: false when the code is none of theirs
+    bool dispatchCommunity(SessionId id, const MessageStruct& m);
+    void sendChat(int accountId, const MessageStruct& m);
+    // The unread count to the account's connection, when he is online.
+    void sendUnreadCount(int accountId);
+    void replyTo(SessionId id, const std::string& code, std::string s1);
+
     // A profile reply, unless the person sits at an online table (his table would drop it and lose count).
     void sendProfileReply(const ClientSession& s, std::string text);
     ClientSession* find(SessionId id);
@@ -100,12 +110,16 @@ private:
     const AppSettings settings;
     Lobby lobby;
     PictureDepot pictures;
+    Friends friends;
+    Chat chat;
+    Rankings rankings;
 
     std::mutex lock;
     std::unordered_map<SessionId, ClientSession> sessions;
     std::unordered_map<int, SessionId> sessionOfAccount;
     std::unordered_map<int, int> heldRoomOf; // account → room keeping his seat after a drop
     std::unordered_map<std::string, RateLimiter> loginsByAddress;
+    std::unordered_map<int, RateLimiter> chatsByAccount;
     ServerMetrics* const metrics;
     // Last: its threads stop before anything they use goes.
     AccountWorkers workers;

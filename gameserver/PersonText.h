@@ -12,6 +12,12 @@ namespace kerno {
 class PersonText {
 public:
     static std::string Clean(std::string_view text, std::size_t maxBytes = 64);
+    // Clean, and the mark-up of rich-text labels made inert: "<" and ">" become the single angle quotes ‹ and
+    // ›, so what a person wrote is shown as he wrote it, never as colour, size or bold.
+    static std::string Shown(std::string_view text, std::size_t maxBytes = 64);
+    // True when the text holds a tag opening or closing.
+    static bool HasMarkup(std::string_view text);
+    static std::string_view Trimmed(std::string_view text);
     // True when Clean would change nothing.
     static bool IsClean(std::string_view text, std::size_t maxBytes = 64);
 };

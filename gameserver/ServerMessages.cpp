@@ -36,6 +36,12 @@ std::string ServerMessages::UnreadCount(int count) {
     return m.Serialize();
 }
 
+std::string ServerMessages::ListReply(std::string_view code, std::string s1) {
+    MessageStruct m = profileMessage(std::string(code));
+    m.s1 = std::move(s1);
+    return m.Serialize();
+}
+
 std::string ServerMessages::AvatarList(std::string_view set, const std::vector<std::string>& files) {
     MessageStruct m = profileMessage(Consts::EV_PROFILE_LIST_AVATARS);
     for (std::size_t k = 0; k < files.size() && k < 8; ++k) {

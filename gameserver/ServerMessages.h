@@ -16,6 +16,8 @@ public:
     static std::string Disconnect();
     // "CGETNB" with the number of unread chat messages.
     static std::string UnreadCount(int count);
+    // A profile message of the community screens: its code and its list in s1.
+    static std::string ListReply(std::string_view code, std::string s1);
     // "FLA": up to eight stock avatars of one set.
     static std::string AvatarList(std::string_view set, const std::vector<std::string>& files);
     // "LAR" with room records already joined by "|".

@@ -123,14 +123,9 @@ bool SqlStore::Setup() {
     if (!Migrate()) return false;
     for (const auto& [name, sql] : Queries)
         if (!Prepare(name, sql)) return false;
+    for (const auto& [name, sql] : CommunityQueries())
+        if (!Prepare(name, sql)) return false;
     return true;
-}
-
-template <class Body> bool SqlStore::InTransaction(Body&& body) {
-    if (!Begin()) return false;
-    if (body() && Commit()) return true;
-    Rollback();
-    return false;
 }
 
 int SqlStore::SchemaVersion() {
@@ -204,7 +199,8 @@ bool SqlStore::DeleteAccount(int id) {
         Result r = Run("account_delete", {key});
         found = !r.rows.empty();
         if (r.status != Result::Status::Ok || !found) return false;
-        for (const char* query : {"stats_delete", "pictures_delete", "seats_forget", "winner_forget"})
+        for (const char* query : {"stats_delete", "pictures_delete", "seats_forget", "winner_forget",
+                                  "friends_forget", "blocks_forget", "chat_forget"})
             if (Run(query, {key}).status != Result::Status::Ok) return false;
         return true;
     });
@@ -232,7 +228,9 @@ bool SqlStore::AddStats(const std::vector<GameStats>& deltas) {
         if (Run("stats_add",
                 {std::int64_t{d.Id}, std::int64_t{d.GameCode}, std::int64_t{d.PlayerScore},
                  std::int64_t{d.gamesCount}, std::int64_t{d.gamesWon}, std::int64_t{d.gamesLost}})
-                .status != Result::Status::Ok)
+                    .status != Result::Status::Ok ||
+            Run("account_total_add", {std::int64_t{d.Id}, std::int64_t{d.PlayerScore}}).status !=
+                Result::Status::Ok)
             return false;
     return true;
 }

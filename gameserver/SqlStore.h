@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,20 @@ public:
     std::optional<GameRecord> LoadGame(std::int64_t gameId) override;
     bool SavePicture(int accountId, std::string_view type, std::string_view name) override;
     std::vector<std::string> PicturesOf(int accountId) override;
+    bool SaveFriend(int ownerId, int friendId, int status, int likes) override;
+    std::vector<FriendEntry> FriendsOf(int ownerId, bool friends) override;
+    std::vector<FriendEntry> SearchPeople(int viewerId, std::string_view text, int limit,
+                                          int offset) override;
+    std::optional<FriendEntry> PersonFor(int viewerId, int personId) override;
+    bool SetBlocked(int ownerId, int otherId, bool blocked) override;
+    bool IsBlocked(int ownerId, int otherId) override;
+    std::int64_t AddChat(int senderId, int targetId, std::string_view when, std::string_view text) override;
+    std::vector<ChatRecord> Conversations(int accountId, int limit) override;
+    std::vector<ChatRecord> Conversation(int accountId, int otherId, int limit) override;
+    int MarkRead(int accountId, int otherId, const std::vector<std::int64_t>& ids) override;
+    int HideMessages(int accountId, int otherId, const std::vector<std::int64_t>& ids) override;
+    int UnreadCount(int accountId) override;
+    std::vector<RankQuery::Entry> Leaderboard(const RankQuery& query) override;
 
     // The form nicknames and e-mails are compared in: compatibility forms and letter case folded
     // (NFKC_Casefold), so "ÉMILE", "émile" and an "é" written as "e" + accent are one name.
@@ -67,10 +82,22 @@ private:
     std::optional<AccountRecord> FindOne(const std::string& query, const Param& key);
     bool AddStats(const std::vector<GameStats>& deltas);
     std::string SchemaText(std::string_view sql) const;
+    // The friends, chat and leaderboard statements, by name.
+    static std::vector<std::pair<std::string, std::string>> CommunityQueries();
+    std::vector<FriendEntry> People(const std::string& query, const std::vector<Param>& params);
+    int ChangeEach(const std::string& query, int accountId, int otherId,
+                   const std::vector<std::int64_t>& ids);
 
     Dialect dialect;
     std::mutex lock;
     int version = 0;
 };
+
+template <class Body> bool SqlStore::InTransaction(Body&& body) {
+    if (!Begin()) return false;
+    if (body() && Commit()) return true;
+    Rollback();
+    return false;
+}
 
 } // namespace kerno

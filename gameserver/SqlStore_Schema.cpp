@@ -12,7 +12,6 @@ namespace kerno {
 namespace {
 
 // {ID}: an integer key the database numbers itself; {BIGID}: the same, 64 bits.
-// Friends and likes, chat and leaderboards come as later steps.
 const std::vector<std::string> Migrations = {
     // 1: accounts, statistics, games, pictures
     R"(
@@ -81,6 +80,43 @@ CREATE TABLE pictures (
     name TEXT NOT NULL,
     PRIMARY KEY (account_id, type, name)
 );
+)",
+    // 2: friends and likes, blocks, private chat; every account's total score over all games, and the
+    // indexes the leaderboards rank by
+    R"(
+CREATE TABLE friends (
+    owner_id INTEGER NOT NULL,
+    friend_id INTEGER NOT NULL,
+    status INTEGER NOT NULL DEFAULT 0,
+    likes INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (owner_id, friend_id)
+);
+CREATE INDEX friends_friend ON friends (friend_id);
+CREATE TABLE blocks (
+    owner_id INTEGER NOT NULL,
+    blocked_id INTEGER NOT NULL,
+    PRIMARY KEY (owner_id, blocked_id)
+);
+CREATE TABLE chat_messages (
+    id {BIGID},
+    sender_id INTEGER NOT NULL,
+    target_id INTEGER NOT NULL,
+    sent_at TEXT NOT NULL,
+    text TEXT NOT NULL,
+    unread INTEGER NOT NULL DEFAULT 1,
+    sender_hidden INTEGER NOT NULL DEFAULT 0,
+    target_hidden INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX chat_sender ON chat_messages (sender_id, target_id);
+CREATE INDEX chat_target ON chat_messages (target_id, sender_id);
+CREATE INDEX chat_unread ON chat_messages (target_id, unread);
+ALTER TABLE accounts ADD COLUMN total_score INTEGER NOT NULL DEFAULT 0;
+UPDATE accounts SET total_score = COALESCE((SELECT SUM(score) FROM stats WHERE account_id = accounts.id), 0);
+CREATE INDEX accounts_total ON accounts (total_score);
+CREATE INDEX accounts_country_total ON accounts (country_code, total_score);
+CREATE INDEX accounts_city_total ON accounts (country_code, city, total_score);
+CREATE INDEX accounts_sex_total ON accounts (sex, total_score);
+CREATE INDEX stats_rank ON stats (game_type, score);
 )",
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "gameserver/AccountRecord.h"
+#include "gameserver/ChatRecord.h"
+#include "gameserver/FriendEntry.h"
 #include "gameserver/GameRecord.h"
+#include "gameserver/RankQuery.h"
 #include "protocol/GameStats.h"
 #include "protocol/PlayerData.h"
 
@@ -67,6 +70,36 @@ public:
     virtual bool SavePicture(int accountId, std::string_view type, std::string_view name) = 0;
     // The account's pictures as "type/name".
     virtual std::vector<std::string> PicturesOf(int accountId) = 0;
+
+    // Friends: ownerId's relation to friendId (status > 0 a friend; likes as given, the caller keeps
+    // them in range). A relation to oneself or to no account is refused.
+    virtual bool SaveFriend(int ownerId, int friendId, int status, int likes) = 0;
+    // The people ownerId keeps a relation with: his friends, or (friends false) the others.
+    virtual std::vector<FriendEntry> FriendsOf(int ownerId, bool friends) = 0;
+    // People whose nickname holds text, matched literally whatever the letter case, by nickname.
+    virtual std::vector<FriendEntry> SearchPeople(int viewerId, std::string_view text, int limit,
+                                                  int offset) = 0;
+    virtual std::optional<FriendEntry> PersonFor(int viewerId, int personId) = 0;
+    virtual bool SetBlocked(int ownerId, int otherId, bool blocked) = 0;
+    virtual bool IsBlocked(int ownerId, int otherId) = 0;
+
+    // Chat: the new message's number, or -1.
+    virtual std::int64_t AddChat(int senderId, int targetId, std::string_view when,
+                                 std::string_view text) = 0;
+    // One record per person accountId exchanged messages with (those he did not hide), newest first,
+    // each the last message with the other person's name and picture and the counts.
+    virtual std::vector<ChatRecord> Conversations(int accountId, int limit) = 0;
+    // The last messages between the two that accountId did not hide, oldest first.
+    virtual std::vector<ChatRecord> Conversation(int accountId, int otherId, int limit) = 0;
+    // Of the numbered messages, those otherId sent accountId become read / those of the two hidden
+    // for accountId only. How many changed.
+    virtual int MarkRead(int accountId, int otherId, const std::vector<std::int64_t>& ids) = 0;
+    virtual int HideMessages(int accountId, int otherId, const std::vector<std::int64_t>& ids) = 0;
+    virtual int UnreadCount(int accountId) = 0;
+
+    // Leaderboard: the first page of the kind asked for, ranked by score (equal scores share a rank),
+    // then the requester's own line when it is not on the page and he has a score of that kind.
+    virtual std::vector<RankQuery::Entry> Leaderboard(const RankQuery& query) = 0;
 };
 
 } // namespace kerno

@@ -108,4 +108,56 @@ std::vector<std::string> StorePool::PicturesOf(int accountId) {
     return with([&](Store& s) { return s.PicturesOf(accountId); });
 }
 
+bool StorePool::SaveFriend(int ownerId, int friendId, int status, int likes) {
+    return with([&](Store& s) { return s.SaveFriend(ownerId, friendId, status, likes); });
+}
+
+std::vector<FriendEntry> StorePool::FriendsOf(int ownerId, bool friends) {
+    return with([&](Store& s) { return s.FriendsOf(ownerId, friends); });
+}
+
+std::vector<FriendEntry> StorePool::SearchPeople(int viewerId, std::string_view text, int limit, int offset) {
+    return with([&](Store& s) { return s.SearchPeople(viewerId, text, limit, offset); });
+}
+
+std::optional<FriendEntry> StorePool::PersonFor(int viewerId, int personId) {
+    return with([&](Store& s) { return s.PersonFor(viewerId, personId); });
+}
+
+bool StorePool::SetBlocked(int ownerId, int otherId, bool blocked) {
+    return with([&](Store& s) { return s.SetBlocked(ownerId, otherId, blocked); });
+}
+
+bool StorePool::IsBlocked(int ownerId, int otherId) {
+    return with([&](Store& s) { return s.IsBlocked(ownerId, otherId); });
+}
+
+std::int64_t StorePool::AddChat(int senderId, int targetId, std::string_view when, std::string_view text) {
+    return with([&](Store& s) { return s.AddChat(senderId, targetId, when, text); });
+}
+
+std::vector<ChatRecord> StorePool::Conversations(int accountId, int limit) {
+    return with([&](Store& s) { return s.Conversations(accountId, limit); });
+}
+
+std::vector<ChatRecord> StorePool::Conversation(int accountId, int otherId, int limit) {
+    return with([&](Store& s) { return s.Conversation(accountId, otherId, limit); });
+}
+
+int StorePool::MarkRead(int accountId, int otherId, const std::vector<std::int64_t>& ids) {
+    return with([&](Store& s) { return s.MarkRead(accountId, otherId, ids); });
+}
+
+int StorePool::HideMessages(int accountId, int otherId, const std::vector<std::int64_t>& ids) {
+    return with([&](Store& s) { return s.HideMessages(accountId, otherId, ids); });
+}
+
+int StorePool::UnreadCount(int accountId) {
+    return with([&](Store& s) { return s.UnreadCount(accountId); });
+}
+
+std::vector<RankQuery::Entry> StorePool::Leaderboard(const RankQuery& query) {
+    return with([&](Store& s) { return s.Leaderboard(query); });
+}
+
 } // namespace kerno

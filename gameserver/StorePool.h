@@ -37,6 +37,20 @@ public:
     std::optional<GameRecord> LoadGame(std::int64_t gameId) override;
     bool SavePicture(int accountId, std::string_view type, std::string_view name) override;
     std::vector<std::string> PicturesOf(int accountId) override;
+    bool SaveFriend(int ownerId, int friendId, int status, int likes) override;
+    std::vector<FriendEntry> FriendsOf(int ownerId, bool friends) override;
+    std::vector<FriendEntry> SearchPeople(int viewerId, std::string_view text, int limit,
+                                          int offset) override;
+    std::optional<FriendEntry> PersonFor(int viewerId, int personId) override;
+    bool SetBlocked(int ownerId, int otherId, bool blocked) override;
+    bool IsBlocked(int ownerId, int otherId) override;
+    std::int64_t AddChat(int senderId, int targetId, std::string_view when, std::string_view text) override;
+    std::vector<ChatRecord> Conversations(int accountId, int limit) override;
+    std::vector<ChatRecord> Conversation(int accountId, int otherId, int limit) override;
+    int MarkRead(int accountId, int otherId, const std::vector<std::int64_t>& ids) override;
+    int HideMessages(int accountId, int otherId, const std::vector<std::int64_t>& ids) override;
+    int UnreadCount(int accountId) override;
+    std::vector<RankQuery::Entry> Leaderboard(const RankQuery& query) override;
 
 private:
     StorePool(std::size_t size, Opener opener, std::unique_ptr<Store> first);

@@ -98,6 +98,8 @@ void Lobby::Start() {
     }
     ProfileManager::ShowProfile();
     ShowSingleRobots();
+    // A room number brought from anywhere but a table is an invitation's (the menu's games clear it).
+    invitedRoom = ProfileManager::PreviousScreen == "Game" ? 0 : ProfileManager::room_id;
     DataManager::isSingleMode = false;
     Desktop::SetKeepAwake(true);
     MenuText::Set(TitleText ? TitleText->Parent() : nullptr, TitleText ? TitleText->name : "",
@@ -207,6 +209,7 @@ void Lobby::HandleLobbyMessage(const MessageStruct& m) {
         for (Node* slot : GO_RoomList) RoomHide(slot);
         for (std::size_t i = 0; i < listAvailableRooms.size() && i < GO_RoomList.size(); ++i)
             RoomSetInfo(GO_RoomList[i], listAvailableRooms[i]);
+        JoinInvitedRoom();
     } else if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) {
         DataManager::GameParam = m.x;
         DataManager::isGameStarted = m.i2 == 1;
@@ -216,6 +219,26 @@ void Lobby::HandleLobbyMessage(const MessageStruct& m) {
         ProfileManager::room_id = m.i1;
         IntervalServerWait = -1;
         ProfileManager::GoToScene("Game");
+    }
+}
+
+// An open seat of the invited room, else a robot's; asked for once.
+void Lobby::JoinInvitedRoom() {
+    if (invitedRoom <= 0) return;
+    for (const PlayerRoomData& room : listAvailableRooms) {
+        if (room.room_id != invitedRoom) continue;
+        int open = 0, robot = 0;
+        for (int a = 1; a <= 4; ++a) {
+            if (room.PlayerIds[a - 1] == 0 && open == 0) open = a;
+            if (room.PlayerIds[a - 1] < 0 && robot == 0) robot = a;
+        }
+        const int seat = open ? open : robot;
+        if (seat == 0) return; // full of people: the invitation waits for a seat
+        Log::w("Invitation: joining room " + std::to_string(invitedRoom) + " at seat " + std::to_string(seat),
+               1);
+        invitedRoom = 0;
+        OnRoomSelectionClicked(true, room.room_id, "AvatarCircle" + std::to_string(seat));
+        return;
     }
 }
 

@@ -29,6 +29,8 @@ public:
     std::vector<PlayerRoomData> listAvailableRooms;
     double AvailableRoomsDelay = 19.5;
     double IntervalServerWait = -1;
+    // The room an invitation link named (0: none); joined at its first free seat once listed.
+    int invitedRoom = 0;
 
     static std::unique_ptr<Scene> Make();
 
@@ -60,6 +62,7 @@ public:
 
 private:
     void HandleLobbyMessage(const MessageStruct& m);
+    void JoinInvitedRoom();
 };
 
 } // namespace kerno

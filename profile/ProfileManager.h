@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/ChatMessage.h"
 #include "protocol/GEO.h"
 #include "protocol/GameStats.h"
 #include "protocol/MessageStruct.h"
@@ -36,6 +37,8 @@ public:
     static inline std::string PreviousScreen;
     static inline std::string PictureFolderPath;
     static inline int unreadChatCount = 0;
+    // The conversation the friends screen opens in the chat screen.
+    static inline ChatMessage FreindMessage;
     static constexpr Color bleuNuit{25 / 255.f, 25 / 255.f, 112 / 255.f, 1};
 
     // Carries out a scene switch (the application plugs its scene registry in).

@@ -75,7 +75,8 @@
     X(EV_CHAT_DEL, "CSDEL")                                                                                  \
     X(EV_CHAT_GET_NB, "CGETNB")                                                                              \
     X(EV_CHAT_SEND_EMOJ, "CSEMOJ")                                                                           \
-    X(EV_CHAT_SEND_PHOTO, "CSPHOTO")
+    X(EV_CHAT_SEND_PHOTO, "CSPHOTO")                                                                         \
+    X(EV_CHAT_BLOCK, "CBLOCK")
 
 namespace kerno {
 

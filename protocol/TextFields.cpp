@@ -24,6 +24,10 @@ std::string_view DropPlus(std::string_view s) {
 
 } // namespace
 
+std::string_view TextFields::Trim(std::string_view text) {
+    return TrimBlanks(text);
+}
+
 std::vector<std::string> TextFields::Split(std::string_view text, char sep) {
     std::vector<std::string> pieces;
     std::size_t start = 0;

@@ -11,6 +11,8 @@ class TextFields {
 public:
     // Every piece between separators, empty pieces kept ("a;;b" gives three pieces).
     static std::vector<std::string> Split(std::string_view text, char sep);
+    // The text without its leading and trailing blanks.
+    static std::string_view Trim(std::string_view text);
     // A decimal 32-bit integer with optional surrounding blanks and leading sign; false when it does not
     // read.
     static bool ParseInt(std::string_view text, int& out);

@@ -64,6 +64,31 @@ public:
         return inner.SavePicture(id, type, name);
     }
     std::vector<std::string> PicturesOf(int id) override { return inner.PicturesOf(id); }
+    bool SaveFriend(int o, int f, int status, int likes) override {
+        return inner.SaveFriend(o, f, status, likes);
+    }
+    std::vector<FriendEntry> FriendsOf(int o, bool friends) override { return inner.FriendsOf(o, friends); }
+    std::vector<FriendEntry> SearchPeople(int v, std::string_view t, int limit, int offset) override {
+        return inner.SearchPeople(v, t, limit, offset);
+    }
+    std::optional<FriendEntry> PersonFor(int v, int p) override { return inner.PersonFor(v, p); }
+    bool SetBlocked(int o, int other, bool blocked) override { return inner.SetBlocked(o, other, blocked); }
+    bool IsBlocked(int o, int other) override { return inner.IsBlocked(o, other); }
+    std::int64_t AddChat(int from, int to, std::string_view when, std::string_view t) override {
+        return inner.AddChat(from, to, when, t);
+    }
+    std::vector<ChatRecord> Conversations(int a, int limit) override { return inner.Conversations(a, limit); }
+    std::vector<ChatRecord> Conversation(int a, int other, int limit) override {
+        return inner.Conversation(a, other, limit);
+    }
+    int MarkRead(int a, int other, const std::vector<std::int64_t>& ids) override {
+        return inner.MarkRead(a, other, ids);
+    }
+    int HideMessages(int a, int other, const std::vector<std::int64_t>& ids) override {
+        return inner.HideMessages(a, other, ids);
+    }
+    int UnreadCount(int a) override { return inner.UnreadCount(a); }
+    std::vector<RankQuery::Entry> Leaderboard(const RankQuery& q) override { return inner.Leaderboard(q); }
 
 private:
     Store& inner;

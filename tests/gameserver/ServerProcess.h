@@ -15,13 +15,16 @@
 
 namespace kerno {
 
-// The real kerno-server as a child process on free loopback ports, in its own data folder.
+// The real kerno-server as a child process on free loopback ports, in its own data folder (removed at
+// the end), or in one the test keeps so that a second server finds what the first one stored.
 class ServerProcess {
 public:
     // `extra`: more kerno-server options (timings of the test).
-    explicit ServerProcess(const std::vector<std::string>& extra = {}) {
-        dataDir =
-            std::filesystem::temp_directory_path() / ("kerno-server-test-" + std::to_string(::getpid()));
+    explicit ServerProcess(const std::vector<std::string>& extra = {}, std::filesystem::path keptData = {})
+        : ownsData(keptData.empty()) {
+        dataDir = ownsData ? std::filesystem::temp_directory_path() /
+                                 ("kerno-server-test-" + std::to_string(::getpid()))
+                           : std::move(keptData);
         std::filesystem::create_directories(dataDir);
         std::vector<std::string> args = {KERNO_SERVER_PROGRAM,
                                          "--data-dir",
@@ -64,7 +67,7 @@ public:
         if (drain.joinable()) drain.join();
         if (stdoutOfChild) std::fclose(stdoutOfChild);
         std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
+        if (ownsData) std::filesystem::remove_all(dataDir, ignored);
     }
 
     // The exit status after `signal`, or -1 when the program did not end normally.
@@ -80,6 +83,7 @@ public:
 
 private:
     std::filesystem::path dataDir;
+    bool ownsData = true;
     pid_t pid = -1;
     bool exited = false;
     FILE* stdoutOfChild = nullptr;

@@ -250,4 +250,27 @@ TEST_F(LobbyTest, SinglePlayFacesAreTheRobotsMetAtTheTable) {
     }
 }
 
+TEST_F(LobbyTest, AnInvitedRoomIsJoinedAtItsOpenSeatOnceListedButNotAfterATable) {
+    Network::ConnectionStatus = Status::ConnectedAuthentificated;
+    for (const char* before : {"Menu", "Game"}) {
+        SCOPED_TRACE(before);
+        transport->sent.clear();
+        ProfileManager::PreviousScreen = before;
+        ProfileManager::room_id = 2;
+        Open(Lobby::Make());
+        Receive("L", Consts::EV_LOBY_AVAILABLE_ROOMS, 0, "", "", Rooms(3));
+        Frames(1);
+        Receive("L", Consts::EV_LOBY_AVAILABLE_ROOMS, 0, "", "", Rooms(3));
+        Frames(1);
+        const auto joins = SentWith(Consts::EV_LOBY_PLAYER_ASK_TO_JOIN_ROOM);
+        if (std::string(before) == "Game") {
+            EXPECT_TRUE(joins.empty());
+            continue;
+        }
+        ASSERT_EQ(joins.size(), 1u); // once, whatever the lists that follow
+        EXPECT_EQ(joins[0].i2, 2);
+        EXPECT_EQ(joins[0].i3, 3); // the open seat before the robots'
+    }
+}
+
 } // namespace kerno

@@ -181,7 +181,8 @@ TEST(ConstsTest, GetNameGivesTheConstantOrTheCode) {
 }
 
 TEST(ConstsTest, EveryCodeIsShortAndSafeForTheWire) {
-    EXPECT_EQ(Consts::constants().size(), 70u); // the specified codes and the lobby's quick play "LCAQP"
+    // The specified codes, the lobby's quick play "LCAQP" and the chat's block "CBLOCK".
+    EXPECT_EQ(Consts::constants().size(), 71u);
     for (const auto& [code, name] : Consts::constants()) {
         EXPECT_TRUE(code.size() >= 1 && code.size() <= 12) << code;
         EXPECT_EQ(code.find_first_of(";#"), std::string::npos) << code;

@@ -2,7 +2,10 @@
 // driven as a player would (and as the server would answer), into OUT_DIR/*.png.
 #include "base/Config.h"
 #include "base/I18n.h"
+#include "menus/ChatManager.h"
+#include "menus/Freinds.h"
 #include "menus/Help.h"
+#include "menus/Leaderboard.h"
 #include "menus/Lobby.h"
 #include "menus/MenuManager.h"
 #include "net/Network.h"
@@ -83,6 +86,84 @@ std::string Room(int id, int game, const char* a, const char* b) {
     p3.PlayerAvatarFileName = "MR007.jpg";
     p4.Id = 0;
     return PlayerRoomData::Serialize(id, game, p1, p2, p3, p4, {18, 6, 18, 6});
+}
+
+void Reply(const std::string& code, const std::string& s1) {
+    MessageStruct m;
+    m.Dest = "F";
+    m.CodeMsg = code;
+    m.s1 = s1;
+    Network::AddReceivedMessage(m.Serialize());
+}
+
+std::string Person(int id, const char* nick, const char* first, const char* last, const char* picture,
+                   const char* country, int status, int likes) {
+    return std::to_string(id) + "*" + nick + "*" + first + "*" + last + "*" + picture + "*Robot*" + country +
+           "**1207*" + std::to_string(status) + "*" + std::to_string(likes) + "*";
+}
+
+std::string Said(int no, int from, int to, const char* when, const char* text, const char* nick,
+                 const char* picture, int nb = 0, int fresh = 0) {
+    return std::to_string(no) + "*" + when + "*" + std::to_string(from) + "*" + std::to_string(to) + "*0**" +
+           text + "*0*False*" + nick + "*Robot*" + picture + "*" + std::to_string(nb) + "*" +
+           std::to_string(fresh);
+}
+
+// The friends tabs, the conversation list, a conversation and the leaderboard, as the server answers.
+void CommunityShots(Shots& s, const std::string& suffix) {
+    const std::string friends = Person(301, "Nadim", "Nadim", "Khoury", "MR002.jpg", "LB", 1, 140) + "/" +
+                                Person(302, "Claire", "Claire", "Martin", "WR002.jpg", "FR", 1, 112);
+    const std::vector<std::pair<int, std::string>> tabs = {
+        {1, friends},
+        {2, Person(303, "Rami", "", "", "MR007.jpg", "LB", 0, -12)},
+        {3, Person(304, "Samir", "", "", "MR004.jpg", "FR", 0, 0) + "/" +
+                Person(305, "Samira", "", "", "WR005.jpg", "LB", 0, 3)},
+        {4, Person(306, "Yusuf", "", "", "MR005.jpg", "FR", 0, 0) + "/" +
+                Person(301, "Nadim", "Nadim", "Khoury", "MR002.jpg", "LB", 1, 140)},
+    };
+    for (const auto& [tab, list] : tabs) {
+        s.Open(Freinds::Make(), 0.1);
+        Freinds::Instance->SearchFreinds(tab);
+        if (tab == 3) s.Find("SearchText")->inputField->text = "sam";
+        Reply(Consts::EV_FREIND_SEARCH, list);
+        s.Run(0.3);
+        s.Save("friends-" + Freinds::Tabs[tab - 1] + suffix);
+    }
+    Freinds::Instance->FreindModifiyStatus(0);
+    s.Run(0.1);
+    s.Save("friends-changed" + suffix);
+
+    s.Open(ChatManager::Make(), 0.1);
+    Reply(Consts::EV_CHAT_GET_LIST,
+          Said(12, 301, 1207, "20261225 05:40:12", "See you at the table tonight?", "Nadim", "MR002.jpg", 4,
+               2) +
+              "/" + Said(9, 1207, 302, "20261224 21:03:55", "مبروك على الفوز", "Claire", "WR002.jpg", 3, 0));
+    s.Run(0.3);
+    s.Save("chat-list" + suffix);
+    Reply(
+        Consts::EV_CHAT_GET_PLYER,
+        Said(9, 301, 1207, "20261225 05:31:02", "Salam Layla!", "Nadim", "MR002.jpg") + "/" +
+            Said(10, 1207, 301, "20261225 05:32:40", "Ahlan Nadim, ready for Tarneeb?", "Layla",
+                 "WR004.jpg") +
+            "/" + Said(11, 301, 1207, "20261225 05:39:30", "‹b›always lucky‹b›", "Nadim", "MR002.jpg") + "/" +
+            Said(12, 301, 1207, "20261225 05:40:12", "See you at the table tonight?", "Nadim", "MR002.jpg"));
+    ChatMessage open;
+    open.IdSender = 301;
+    open.IdTarget = 1207;
+    open.NickName = "Nadim";
+    open.PlayerAvatarType = "Robot";
+    open.PlayerAvatarFileName = "MR002.jpg";
+    ChatManager::Instance->GoToPlayerMessages(open);
+    s.Run(0.3);
+    s.Save("chat-conversation" + suffix);
+
+    s.Open(Leaderboard::Make(), 0.1);
+    Reply(Consts::EV_LEADERBOARD_RESPONSE,
+          "1*1*301*Nadim*4*LB***MR002.jpg*Robot*1840/1*2*302*Claire*3*FR***WR002.jpg*Robot*1510/"
+          "1*3*1207*Layla*3*LB***WR004.jpg*Robot*1320/1*4*306*Yusuf*2*FR***MR005.jpg*Robot*990/"
+          "1*5*303*Rami*1*LB***MR007.jpg*Robot*610");
+    s.Run(2.5);
+    s.Save("leaderboard" + suffix);
 }
 
 } // namespace
@@ -216,6 +297,12 @@ int main(int argc, char** argv) {
         if (Node* rules = s.Find("MenuContainer")) ScrollView::SetNormalizedPosition(*rules, {0, 0});
         s.Save(name + "-end");
     }
+    me.PlayerCountry = "Lebanon";
+    me.PlayerCity = "Beirut";
+    CommunityShots(s, "");
+    Config::Set("Lang", "AR");
+    I18n::LoadLanguage("AR");
+    CommunityShots(s, "-arabic");
     s.scene.reset();
     Renderer::SetActive(nullptr);
     Network::SetTransport(Network::NETWORK_TCP, nullptr);
