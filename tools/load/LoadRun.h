@@ -46,6 +46,8 @@ public:
     LoadRun& operator=(const LoadRun&) = delete;
 
     LoadSummary Run();
+    // Live counts, readable from any thread while the run goes on.
+    const LoadCounters& Counters() const { return counters; }
 
 private:
     struct Room {
