@@ -154,7 +154,7 @@ void LoadRun::play(LoadSummary& summary) {
     summary.echoesReceived = counters.echoesReceived;
     summary.messagesReceived = counters.messagesReceived;
     summary.movesPerSecond = static_cast<double>(summary.movesSent) / options.seconds;
-    summary.messagesPerSecond = static_cast<double>(summary.messagesReceived) / summary.seconds;
+    summary.messagesPerSecond = static_cast<double>(summary.messagesReceived) / options.seconds;
     if (summary.serverBefore && summary.serverAfter && summary.messagesReceived > 0)
         summary.serverCpuUsPerMessage = (summary.serverAfter->cpuMs - summary.serverBefore->cpuMs) * 1000.0 /
                                         static_cast<double>(summary.messagesReceived);

@@ -22,7 +22,7 @@ struct LoadSummary {
     long echoesReceived = 0;
     long messagesReceived = 0;
     long refusals = 0;
-    double seconds = 0; // the measured window: play plus the wait for the last echoes
+    double seconds = 0; // the CPU window: the play and the wait for its last echoes
     Percentiles latencyMs;
     double movesPerSecond = 0;
     double messagesPerSecond = 0;
