@@ -6,7 +6,7 @@
 #
 #   tools/perf/side-by-side.sh [build folder]        (default build-perf, a Release build)
 #
-# Settings (environment): SERVER_CPUS (2-3), LOAD_CPUS (4-9), SECONDS (10 per point), THINK_MS
+# Settings (environment): SERVER_CPUS (2-3), LOAD_CPUS (4-9), POINT_SECONDS (10), THINK_MS
 # (1000), IDLE (4000 connections), KERNO_SERVER (the Kerno server program; kerno-load-tables until
 # kerno-server plays rooms), OUT (where the JSON of every point goes); for a short trial POINTS
 # ("100 500 1000 2000"), MAX_ROOMS (from the open-file limit) and PERF_MD (docs/perf.md).
@@ -16,7 +16,7 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${1:-$ROOT/build-perf}
 SERVER_CPUS=${SERVER_CPUS:-2-3}
 LOAD_CPUS=${LOAD_CPUS:-4-9}
-SECONDS_PER_POINT=${SECONDS:-10}
+SECONDS_PER_POINT=${POINT_SECONDS:-10}
 THINK_MS=${THINK_MS:-1000}
 IDLE=${IDLE:-4000}
 KERNO_SERVER=${KERNO_SERVER:-$BUILD/tools/kerno-load-tables}
