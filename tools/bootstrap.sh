@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kerno needs to build, run and test; only what is missing.
-# "bootstrap.sh fuzz" adds what the fuzz targets need (clang 14 and its libFuzzer runtime).
+# "bootstrap.sh fuzz" adds what the fuzz targets need (clang 14 and its libFuzzer runtime);
+# "bootstrap.sh perf" adds Node and npm for the reference room server of tools/perf/side-by-side.sh.
 set -euo pipefail
 
 packages=(
@@ -22,6 +23,10 @@ packages=(
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+# A Node that brings its own npm (as NodeSource's does) is left as it is.
+if [ "${1:-}" = perf ] && ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
 fi
 
 missing=()
