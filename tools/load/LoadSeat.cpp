@@ -131,7 +131,8 @@ void LoadSeat::Play() {
     boost::asio::post(link->Executor(), [this] {
         if (step != Step::Seated) return;
         playing = true;
-        std::minstd_rand random(static_cast<unsigned>(accountId));
+        // Independent phases spread the moves over the think time, as people's are.
+        std::random_device random;
         std::uniform_int_distribution<int> phase(0, options.thinkMs);
         scheduleMove(std::chrono::milliseconds(phase(random)));
     });
