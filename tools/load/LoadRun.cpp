@@ -37,6 +37,8 @@ LoadRun::~LoadRun() {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     io->stop();
     for (std::thread& thread : threads) thread.join();
+    // The seats' timers go before the io_context they were made on; the links go with its handlers.
+    seats.clear();
     io.reset();
 }
 

@@ -74,7 +74,7 @@ private:
     std::size_t nextRoom = 0;
     std::size_t roomsSettled = 0;
     int idleSettled = 0;
-    // Destroyed first: its handlers hold the links, whose callbacks reach the seats.
+    // Its handlers hold the links, whose callbacks reach the seats; the destructor orders the rest.
     std::unique_ptr<boost::asio::io_context> io;
     std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
     std::vector<std::thread> threads;
