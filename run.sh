@@ -2,6 +2,7 @@
 # ./run.sh        install what is missing, build (release) and start kerno
 # ./run.sh test   install, build the tests with ASan+UBSan and run them
 # ./run.sh bench  install, build (release) and run the benchmarks
+# ./run.sh server install, build (release) and start kerno-server (arguments after "server" go to it)
 # ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
 #                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
@@ -21,7 +22,8 @@ case "${1:-}" in
     configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_SANITIZE=ON -DKERNO_BENCH=OFF
     cmake --build build-test -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build-test --output-on-failure -j "$jobs"
+    # ctest pads every name with dots to the longest one; one space is enough to read the lines.
+    ctest --test-dir build-test --output-on-failure -j "$jobs" | sed -u -E 's/ \.{2,} / /'
     ;;
   fuzz)
     CC=clang-14 CXX=clang++-14 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_FUZZ=ON \
@@ -34,6 +36,12 @@ case "${1:-}" in
     cmake --build build -j "$jobs"
     find build/bench -type f -executable -name '*_bench' | sort | while read -r b; do "$b"; done
     ;;
+  server)
+    shift
+    configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build -j "$jobs" --target kerno-server
+    exec build/gameserver/kerno-server --assets-dir "$root/assets" "$@"
+    ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
     cmake --build build -j "$jobs"
@@ -42,7 +50,10 @@ case "${1:-}" in
         exec build/app/kerno
       fi
       echo "run.sh: no display; playing a demo game headless"
-      exec build/app/kerno --headless --single tarneeb --autoplay
+      # A demo leaves the player's own data folder (profile, settings, logs) alone.
+      demo_data=$(mktemp -d)
+      trap 'rm -rf "$demo_data"' EXIT
+      build/app/kerno --headless --single tarneeb --autoplay --data-dir "$demo_data"
     elif [ -x build/tools/kerno-sim ]; then
       echo "run.sh: the kerno client is not built yet; running kerno-sim instead"
       exec build/tools/kerno-sim --game tarneeb --games 10 --seed 7
@@ -51,7 +62,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench|fuzz [SECONDS]]" >&2
+    echo "usage: ./run.sh [test|bench|fuzz [SECONDS]|server [kerno-server options]]" >&2
     exit 2
     ;;
 esac

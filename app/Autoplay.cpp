@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace kerno {
 
@@ -28,7 +29,9 @@ int Client::RunAutoplay() {
     // With --print-timings every frame of the first hand is also drawn, and timed from deal to hand end.
     enum class Hand { Before, Measured, Done } hand = Hand::Before;
     FrameTimes frameMs, stepMs; // whole frame; the update alone (messages, room, tweens)
-    table->onEvent = [table, &t, &hand](const MessageStruct& m) {
+    int handBegun = -1;         // a hand's start reaches the table twice (its own start, then the room's)
+    table->onEvent = [table, &t, &hand, &handBegun](const MessageStruct& m) {
+        if (m.CodeMsg == Consts::EV_HAND_BEGIN && std::exchange(handBegun, m.handNo) == m.handNo) return;
         if (std::string line = SingleTable::Describe(m, *table); !line.empty())
             std::printf("%7.1f s  %s\n", t, line.c_str());
         if (m.CodeMsg == Consts::EV_CARD_DISTRIBUTION && hand == Hand::Before) hand = Hand::Measured;

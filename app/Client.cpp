@@ -16,12 +16,13 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/soft/SoftCanvas.h"
+#include "profile/OnlineLink.h"
 #include "protocol/DataManager.h"
 #include "rules/CardGameRules52.h"
-#include "table/EffectRandom.h"
-#include "table/TableHost.h"
 #include "table/DataManager2.h"
+#include "table/EffectRandom.h"
 #include "table/PrefsStore.h"
+#include "table/TableHost.h"
 #include "ui/Image.h"
 #include "ui/SceneLoader.h"
 
@@ -82,6 +83,8 @@ Client::Client(CommandLine o) : options(std::move(o)) {
         if (!registry.Has(name)) registry.Register(name, fromFile(name));
 }
 
+Client::~Client() = default;
+
 std::filesystem::path Client::AssetFolder() {
     if (const char* env = std::getenv("KERNO_ASSETS_DIR"); env && *env) return env;
     std::error_code ec;
@@ -118,6 +121,7 @@ bool Client::Prepare() {
     if (!options.dataDir.empty()) Config::SetDataRoot(options.dataDir);
     Config::init();
     StartServices();
+    online = std::make_unique<OnlineLink>(OnlineLink::Options{options.server, options.transport});
     if (options.seed) {
         CardGameRules52::Seed(*options.seed);
         EffectRandom::Seed(static_cast<std::uint32_t>(*options.seed));
@@ -161,6 +165,7 @@ void Client::Use(SdlRenderer* drawing) {
 }
 
 void Client::Step(double dt) {
+    online->Update();
     scene->Update(dt);
     if (std::string next = registry.TakePending(); !next.empty()) Show(next);
 }

@@ -11,6 +11,7 @@
 
 namespace kerno {
 
+class OnlineLink;
 class SdlRenderer;
 
 // The kerno program: settings from the command line, the scenes, and the frame loop in a window or,
@@ -20,6 +21,7 @@ public:
     static constexpr double FrameTime = 1.0 / 60;
 
     explicit Client(CommandLine options);
+    ~Client();
     // The process exit code.
     int Run();
 
@@ -48,8 +50,9 @@ private:
     FontLibrary fonts;
     std::future<bool> fontsReady;
     std::unique_ptr<Scene> scene;
-    SdlRenderer* output = nullptr; // where the scenes are drawn and their text measured
+    SdlRenderer* output = nullptr;        // where the scenes are drawn and their text measured
     std::unique_ptr<SoundManager> sounds; // once the audio device is open (window only)
+    std::unique_ptr<OnlineLink> online;   // the connections to the game server
 };
 
 } // namespace kerno

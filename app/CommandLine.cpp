@@ -24,11 +24,17 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out) {
     app.add_flag("--headless", out.headless, "No window: run the scenes on a simulated clock");
     app.add_option("--scene", out.scene, "Scene to start with instead of the start-up screen");
     app.add_option("--renderer", out.renderer, "SDL render driver: software, opengl, opengles2 or auto");
-    app.add_option("--single", out.single,
-                   "Open the table in single mode: 400, tarneeb, leekha, leekha-jd, leekha-spot, leekha-pip, uno");
-    app.add_flag("--autoplay", out.autoplay,
-                 "With --headless --single: robots play the local seat to game over; writes kerno-final-GAME.png");
+    app.add_option(
+        "--single", out.single,
+        "Open the table in single mode: 400, tarneeb, leekha, leekha-jd, leekha-spot, leekha-pip, uno");
+    app.add_flag(
+        "--autoplay", out.autoplay,
+        "With --headless --single: robots play the local seat to game over; writes kerno-final-GAME.png");
     app.add_option("--seed", out.seed, "Seed of the deals, robot choices and table effects (replays a game)");
+    app.add_option("--server", out.server,
+                   "Game server for online play: HOST[:PORT], tls://HOST[:PORT], ws(s)://HOST[:PORT]/WS");
+    app.add_option("--transport", out.transport, "Connection to the game server: tcp or ws")
+        ->check(CLI::IsMember({"tcp", "ws"}));
     app.add_flag("--print-timings", out.printTimings, "Print the first frame's time and scene changes");
     try {
         app.parse(argc, argv);

@@ -20,6 +20,8 @@ struct CommandLine {
     std::string single;        // --single: open the table at once in single mode with this game
     bool autoplay = false;     // --autoplay: headless, the local seat on robot play until game over
     std::optional<std::uint64_t> seed; // --seed: the same deals, robot choices and effects on every run
+    std::string server;    // --server: the game server, HOST[:PORT] (also "tls://", "ws://", "wss://")
+    std::string transport; // --transport: "tcp" or "ws"; else the stored "Transport", else tcp
     std::vector<std::string> ignored; // options of later features, accepted and reported
 
     static inline const std::vector<std::string> Languages = {"AR", "DE", "EN", "ES", "FR",

@@ -58,31 +58,77 @@ bool SingleTable::Open(std::string_view game, std::string& firstScene) {
     return true;
 }
 
+std::string SingleTable::ReadableCard(const std::string& code, int game) {
+    if (code.size() < 2) return code;
+    if (game == 6) {
+        if (code == "WC") return "wild";
+        if (code == "WF") return "wild +4";
+        const char colour = code[0];
+        const std::string symbol = code.substr(1);
+        const char* name = colour == 'B'   ? "blue"
+                           : colour == 'G' ? "green"
+                           : colour == 'R' ? "red"
+                                           : "yellow";
+        const std::string what = symbol == "R"   ? "reverse"
+                                 : symbol == "S" ? "skip"
+                                 : symbol == "T" ? "+2"
+                                                 : symbol;
+        return std::string(name) + " " + what;
+    }
+    const std::string rank = code.substr(0, code.size() - 1);
+    const std::string shown = rank == "V"   ? "J"
+                              : rank == "D" ? "Q"
+                              : rank == "R" ? "K"
+                              : rank == "1" ? "A"
+                                            : rank;
+    return shown + Suit(code.back());
+}
+
+std::string SingleTable::Suit(char letter) {
+    return letter == 'C' ? "\u2665" : letter == 'P' ? "\u2660" : letter == 'K' ? "\u2666" : "\u2663";
+}
+
 std::string SingleTable::Describe(const MessageStruct& m, const GameManager& table) {
-    auto who = [&](int id) {
+    auto seatOf = [&](int id) {
         for (int i = 0; i < 4; ++i)
-            if (table.UserId[i] == id) return table.NickNames[i] + " (seat " + std::to_string(i + 1) + ")";
-        return "player " + std::to_string(id);
+            if (table.UserId[i] == id) return i + 1;
+        return 0;
     };
+    auto who = [&](int id) {
+        const int s = seatOf(id);
+        return s ? table.NickNames[s - 1] + " (seat " + std::to_string(s) + ")"
+                 : "player " + std::to_string(id);
+    };
+    const int game = DataManager::typeGame;
     const std::string& c = m.CodeMsg;
     if (c == Consts::EV_HAND_BEGIN) return "--- hand " + std::to_string(m.handNo) + " begins";
     if (c == Consts::EV_BID_PLAYER_BID) {
-        if (!m.s1.empty()) return who(m.PlayerTarget) + " passes " + m.s1 + " " + m.s2 + " " + m.s3;
+        if (!m.s1.empty())
+            return who(m.PlayerTarget) + " passes " + ReadableCard(m.s1, game) + " " +
+                   ReadableCard(m.s2, game) + " " + ReadableCard(m.s3, game);
         return who(m.PlayerTarget) + (m.i1 < 0 ? " passes" : " bids " + std::to_string(m.i1));
     }
-    if (c == Consts::EV_BID_END && !m.s2.empty()) return "bidding closed, trump " + m.s2;
-    if (c == Consts::EV_PLAYER_PLAY_CARD) return who(m.PlayerTarget) + " plays " + m.s1;
+    if (c == Consts::EV_BID_END && !m.s2.empty()) return "bidding closed, trump " + Suit(m.s2[0]);
+    if (c == Consts::EV_PLAYER_PLAY_CARD) return who(m.PlayerTarget) + " plays " + ReadableCard(m.s1, game);
     if (c == Consts::EV_SEND_PICKED_CARD) return who(m.i1) + " picks " + std::to_string(m.i2);
     if (c == Consts::EV_UNO_CHANGE_ORIENTATION) return std::string("direction of play turns");
     if (c == Consts::EV_UNO_SKIP_ANIMATION) return who(m.i1) + " is skipped";
-    if (c == Consts::EV_TRICK_END && m.trickNo > 0 && m.i2 != 0)
+    // Every trick has a winner; a local player without an account has id 0.
+    if (c == Consts::EV_TRICK_END && m.trickNo > 0)
         return "trick " + std::to_string(m.trickNo) + " to " + who(m.i2) + ", " + std::to_string(m.i1) +
                " points";
     if (c == Consts::EV_HAND_END) {
-        std::string line = "=== hand " + std::to_string(m.handNo) + " over, scores:";
+        std::string line = "=== " + table.HandSummary() + "; totals:";
         for (int i = 0; i < 4; ++i)
             line += " " + table.NickNames[i] + " " + std::to_string(table.scoreHand[i]);
-        if (m.s2 == "O") line += "; game over, winner " + who(m.i2);
+        if (m.s2 == "O") {
+            const int s = seatOf(m.i2);
+            if (game <= 1 && s) // partners win together
+                line += "; game over, won by " + table.NickNames[s - 1] + " & " +
+                        table.NickNames[table.getPartner(s) - 1];
+            else
+                line += "; game over, won by " + who(m.i2);
+        }
         return line;
     }
     return "";

@@ -22,6 +22,10 @@ public:
     static bool Open(std::string_view game, std::string& firstScene);
     // One line telling what the message shows at the table, or "" for messages not worth a line.
     static std::string Describe(const MessageStruct& m, const GameManager& table);
+    // A card as a player reads it: "10♥", "Q♠", "blue skip", "wild +4".
+    static std::string ReadableCard(const std::string& code, int game);
+    // The suit sign of a suit letter (C hearts, P spades, K diamonds, T clubs).
+    static std::string Suit(char letter);
 };
 
 } // namespace kerno

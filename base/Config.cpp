@@ -53,13 +53,16 @@ std::string Today() {
 std::filesystem::path Config::DataRoot() {
     if (!dataRoot.empty()) return dataRoot;
     if (const char* env = std::getenv("KERNO_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kerno";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "kerno";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "kerno";
     return std::filesystem::current_path() / "kerno-data";
 }
 
-void Config::SetDataRoot(std::filesystem::path root) { dataRoot = std::move(root); }
+void Config::SetDataRoot(std::filesystem::path root) {
+    dataRoot = std::move(root);
+}
 
 void Config::Reset() {
     filename.clear();
@@ -75,7 +78,9 @@ std::filesystem::path Config::GetDataPath() {
     return folder;
 }
 
-std::filesystem::path Config::GetDataDir(std::string_view dir) { return EnsureFolder(DataRoot() / dir); }
+std::filesystem::path Config::GetDataDir(std::string_view dir) {
+    return EnsureFolder(DataRoot() / dir);
+}
 
 Config::Value* Config::Find(std::string_view key) {
     for (auto& [k, v] : settings)
@@ -90,8 +95,10 @@ void Config::ReadLine(const std::string& line) {
     std::string text = Trim(std::string_view(line).substr(eq + 1));
     int number = 0;
     Value value = ParseInt(text, number) ? Value(number) : Value(text);
-    if (Value* existing = Find(key)) *existing = std::move(value);
-    else settings.emplace_back(std::move(key), std::move(value));
+    if (Value* existing = Find(key))
+        *existing = std::move(value);
+    else
+        settings.emplace_back(std::move(key), std::move(value));
 }
 
 void Config::init() {
@@ -124,12 +131,16 @@ int Config::GetInt(std::string_view key, int defaultValue) {
 }
 
 bool Config::Store(std::string_view key, Value value) {
-    if (Value* existing = Find(key)) *existing = std::move(value);
-    else settings.emplace_back(std::string(key), std::move(value));
+    if (Value* existing = Find(key))
+        *existing = std::move(value);
+    else
+        settings.emplace_back(std::string(key), std::move(value));
     return SaveToFile();
 }
 
-bool Config::Set(std::string_view key, std::string_view value) { return Store(key, std::string(value)); }
+bool Config::Set(std::string_view key, std::string_view value) {
+    return Store(key, std::string(value));
+}
 
 bool Config::Set(std::string_view key, int value) {
     Log::w("Config Set " + std::string(key) + " =" + std::to_string(value), 4);

@@ -22,22 +22,32 @@ struct LevelStyle {
 
 LevelStyle StyleOf(int level) {
     switch (level) {
-    case 2: return {"<color=yellow>", "</color>", "# "};
-    case 3: return {"<color=green>", "</color>", "##    "};
-    case 4: return {"<color=#F05A00ff>", "</color>", "###   "};
-    case 5: return {"<color=red>", "</color>", "####   "};
-    case 6: return {"<size=13><color=#FFA500ff>", "</color></size>", "######   "};
-    case 7: return {"<size=14><color=#FFA50fff>", "</color></size>", "########   "};
-    case 8: return {"<size=16><color=white>", "</color></size>", "##########   "};
-    case 9: return {"", "", "\n"};
-    default: return {"<color=white>", "</color>", "\n"};
+    case 2:
+        return {"<color=yellow>", "</color>", "# "};
+    case 3:
+        return {"<color=green>", "</color>", "##    "};
+    case 4:
+        return {"<color=#F05A00ff>", "</color>", "###   "};
+    case 5:
+        return {"<color=red>", "</color>", "####   "};
+    case 6:
+        return {"<size=13><color=#FFA500ff>", "</color></size>", "######   "};
+    case 7:
+        return {"<size=14><color=#FFA50fff>", "</color></size>", "########   "};
+    case 8:
+        return {"<size=16><color=white>", "</color></size>", "##########   "};
+    case 9:
+        return {"", "", "\n"};
+    default:
+        return {"<color=white>", "</color>", "\n"};
     }
 }
 
 Log::ConsoleSink& Sink() {
     static Log::ConsoleSink sink = [](const std::string& line) {
+        // A terminal shows the colours; a file or a pipe gets the plain text.
         static const bool terminal = isatty(fileno(stderr));
-        std::fprintf(stderr, "%s\n", terminal ? Log::MarkupToAnsi(line).c_str() : line.c_str());
+        std::fprintf(stderr, "%s\n", Log::MarkupToAnsi(line, terminal).c_str());
     };
     return sink;
 }
@@ -72,21 +82,29 @@ std::string TimeOf(const std::tm& tm, int millis, std::string_view sep) {
     char ms[8];
     std::snprintf(ms, sizeof ms, "%03d", millis);
     std::string out = TwoDigits(tm.tm_hour);
-    out.append(sep).append(TwoDigits(tm.tm_min)).append(sep).append(TwoDigits(tm.tm_sec)).append(sep).append(ms);
+    out.append(sep)
+        .append(TwoDigits(tm.tm_min))
+        .append(sep)
+        .append(TwoDigits(tm.tm_sec))
+        .append(sep)
+        .append(ms);
     return out;
 }
 
 } // namespace
 
-std::string Log::MarkupToAnsi(std::string_view line) {
+std::string Log::MarkupToAnsi(std::string_view line, bool colours) {
     std::string out;
     out.reserve(line.size() + 8);
     std::size_t i = 0;
     while (i < line.size()) {
         std::size_t end = line[i] == '<' ? line.find('>', i) : std::string_view::npos;
-        std::string_view tag = end == std::string_view::npos ? std::string_view() : line.substr(i, end - i + 1);
-        if (tag.starts_with("<color=")) out += AnsiColour(tag.substr(7, tag.size() - 8));
-        else if (tag == "</color>") out += "\033[0m";
+        std::string_view tag =
+            end == std::string_view::npos ? std::string_view() : line.substr(i, end - i + 1);
+        if (tag.starts_with("<color="))
+            out += colours ? AnsiColour(tag.substr(7, tag.size() - 8)) : "";
+        else if (tag == "</color>")
+            out += colours ? "\033[0m" : "";
         else if (!tag.starts_with("<size=") && tag != "</size>") {
             out += line[i++];
             continue;
@@ -115,11 +133,11 @@ std::string Log::FileForm(std::string_view s, int level) {
 }
 
 void Log::w(std::string_view s, int level, bool /*notUsed*/) {
-    if (!isLogDebug) return;
+    // Without debugging only errors are kept, in the file a player can send with a report.
+    if (!isLogDebug && level < KeptLevel) return;
     std::string line = "[" + GetTime(":") + "] " + FileForm(s, level);
-    std::string console = ConsoleForm(s, level);
     std::lock_guard guard(Lock());
-    Sink()(console);
+    if (isLogDebug) Sink()(ConsoleForm(s, level));
     if (LogFileName.empty()) return;
     std::ofstream out(LogFileName, std::ios::app | std::ios::binary);
     if (out) out << line << '\n';
@@ -132,11 +150,15 @@ void Log::SetConsoleSink(ConsoleSink sink) {
 
 void Log::Init(std::string_view sceneName, bool isDebugLog) {
     isLogDebug = isDebugLog;
-    if (!isLogDebug) return;
+    // The scene's controller and the scene switch both open the log: one file per scene.
+    if (!LogFileName.empty() &&
+        std::filesystem::path(LogFileName).filename().string().starts_with(std::string(sceneName) + "_"))
+        return;
     static std::mt19937 pick{std::random_device{}()};
     int suffix = std::uniform_int_distribution<int>(100, 998)(pick);
     std::filesystem::path folder = Config::GetDataDir("Logs");
-    std::string name = std::string(sceneName) + "_" + GetDateTime("", "") + "_" + std::to_string(suffix) + ".log";
+    std::string name =
+        std::string(sceneName) + "_" + GetDateTime("", "") + "_" + std::to_string(suffix) + ".log";
     std::string path = (folder / name).string();
     {
         std::lock_guard guard(Lock());
@@ -144,7 +166,7 @@ void Log::Init(std::string_view sceneName, bool isDebugLog) {
         std::ofstream create(LogFileName, std::ios::trunc | std::ios::binary);
     }
     std::lock_guard guard(Lock());
-    Sink()("LogFile=" + path);
+    if (isLogDebug) Sink()("LogFile=" + path);
 }
 
 void Log::Clear() {

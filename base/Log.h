@@ -30,8 +30,10 @@ public:
     static std::string ConsoleForm(std::string_view s, int level);
     static std::string FileForm(std::string_view s, int level);
 
-    // The console form with its mark-up turned into terminal colours (stderr on a terminal).
-    static std::string MarkupToAnsi(std::string_view line);
+    // The console form with its mark-up turned into terminal colours (stderr on a terminal), or removed.
+    static std::string MarkupToAnsi(std::string_view line, bool colours = true);
+    // With logging off, lines of this level and above (errors) still go to the file.
+    static constexpr int KeptLevel = 5;
 
     // Where console lines go (stderr by default); the in-game console view and tests replace it.
     using ConsoleSink = std::function<void(const std::string&)>;

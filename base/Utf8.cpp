@@ -3,7 +3,9 @@
 namespace kerno {
 
 namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 } // namespace
 
 std::size_t Utf8::Length(std::string_view s) {
@@ -22,7 +24,9 @@ std::size_t Utf8::ByteOffset(std::string_view s, std::size_t index) {
     return s.size();
 }
 
-std::string Utf8::Left(std::string_view s, std::size_t n) { return std::string(s.substr(0, ByteOffset(s, n))); }
+std::string Utf8::Left(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, ByteOffset(s, n)));
+}
 
 std::string Utf8::Right(std::string_view s, std::size_t n) {
     std::size_t length = Length(s);

@@ -1,14 +1,24 @@
-# Under clang's sanitizers, files with coroutines are built without the function-type check: clang 14
-# cannot emit it for a coroutine's split parts ("Cannot represent a difference across sections").
-function(kerno_coroutines_unchecked)
-  if(NOT (KERNO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+# Per-file options of checked builds:
+# - under clang's sanitizers, files with coroutines are built without the function-type check: clang 14
+#   cannot emit it for a coroutine's split parts ("Cannot represent a difference across sections");
+# - files that use Boost.Beast are built at -O0: optimising its instantiations under the sanitizers
+#   takes minutes per file and gigabytes of memory, and these files are network paths where -O0 speed
+#   is plenty.
+function(kerno_checked_build_options)
+  if(NOT KERNO_SANITIZE)
     return()
   endif()
   foreach(source IN LISTS ARGN)
     get_filename_component(path ${source} ABSOLUTE)
-    file(STRINGS ${path} coroutine REGEX "co_await|co_return|co_yield" LIMIT_COUNT 1)
-    if(coroutine)
-      set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=function)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      file(STRINGS ${path} coroutine REGEX "co_await|co_return|co_yield" LIMIT_COUNT 1)
+      if(coroutine)
+        set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
+      endif()
+    endif()
+    file(STRINGS ${path} beast REGEX "#include <boost/beast" LIMIT_COUNT 1)
+    if(beast)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -O0)
     endif()
   endforeach()
 endfunction()
@@ -16,7 +26,7 @@ endfunction()
 # kerno_library(NAME SOURCES... [DEPS libs...]): one static library per subsystem folder.
 function(kerno_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  kerno_coroutines_unchecked(${ARG_SOURCES})
+  kerno_checked_build_options(${ARG_SOURCES})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -28,7 +38,7 @@ endfunction()
 # they find assets/.
 function(kerno_test name)
   cmake_parse_arguments(ARG "ONE_PROCESS" "" "SOURCES;DEPS" ${ARGN})
-  kerno_coroutines_unchecked(${ARG_SOURCES})
+  kerno_checked_build_options(${ARG_SOURCES})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(ARG_ONE_PROCESS)

@@ -46,7 +46,7 @@ void Connection::opened() {
     state = State::Open;
     toldApplication = true;
     context.metrics.ConnectionOpened(info.channel);
-    context.handler.OnOpen(info);
+    context.handler->OnOpen(info);
 }
 
 bool Connection::Send(std::string data) {
@@ -105,12 +105,12 @@ void Connection::Close(std::string reason) {
 void Connection::closeOnStrand(std::string reason) {
     if (state == State::Starting) return ended(reason);
     if (state != State::Open) return;
+    Log::w(Describe() + ": closing, " + reason, 2);
     {
         std::lock_guard guard(queueLock);
         state = State::Closing;
         if (writing) return; // written() shuts down after the last frame
     }
-    Log::w(Describe() + ": closing, " + reason, 2);
     beginShutdown();
 }
 
@@ -124,7 +124,12 @@ void Connection::beginShutdown() {
 }
 
 void Connection::LoggedIn() {
-    loggedIn = true;
+    // On the strand, so that a session already gone is not counted.
+    boost::asio::post(strand, [self = shared_from_this()] {
+        if (self->state == State::Done || self->loggedIn) return;
+        self->loggedIn = true;
+        self->context.metrics.PlayerLoggedIn();
+    });
 }
 
 void Connection::armTimer() {
@@ -167,7 +172,7 @@ void Connection::receivedMessage(std::string data, bool text) {
 void Connection::deliver(std::string data) {
     if (state != State::Open) return; // closing: nothing more reaches the application
     context.metrics.MessageIn(data.size());
-    context.handler.OnFrame(info.id, std::move(data));
+    context.handler->OnFrame(info.id, std::move(data));
 }
 
 void Connection::refuse(const std::string& why) {
@@ -183,9 +188,10 @@ void Connection::ended(std::string_view why) {
     if (!why.empty()) Log::w(Describe() + ": " + std::string(why), 2);
     timer.cancel();
     abortIo(); // a write in flight ends with an error; the queue goes with the connection
+    if (loggedIn) context.metrics.PlayerLeft();
     if (toldApplication) {
         context.metrics.ConnectionClosed(info.channel);
-        context.handler.OnClose(info.id);
+        context.handler->OnClose(info.id);
     }
     context.registry.Remove(info.id);
 }

@@ -24,7 +24,7 @@ class StaticFiles;
 
 // What every connection of one server shares.
 struct ConnectionContext {
-    SessionHandler& handler;
+    SessionHandler* handler = nullptr;
     SessionRegistry& registry;
     ServerMetrics& metrics;
     TransportLimits limits;
@@ -92,7 +92,7 @@ private:
     void closeOnStrand(std::string reason);
 
     std::atomic<State> state{State::Starting};
-    std::atomic<bool> loggedIn{false};
+    bool loggedIn = false;
     bool toldApplication = false;
     FrameIntake intake;
     boost::asio::steady_timer timer;

@@ -31,9 +31,8 @@ void KeepAlive(tcp::socket& socket, std::chrono::seconds idle) {
 
 } // namespace
 
-GameServer::GameServer(GameServerSettings settings, SessionHandler& handler)
-    : settings(std::move(settings)),
-      handler(handler), context{handler, registry, metrics, this->settings.limits} {
+GameServer::GameServer(GameServerSettings settings)
+    : settings(std::move(settings)), context{nullptr, registry, metrics, this->settings.limits} {
     if (!this->settings.webRoot.empty()) {
         staticFiles.emplace(this->settings.webRoot);
         context.staticFiles = &*staticFiles;
@@ -99,7 +98,9 @@ std::uint16_t GameServer::port(const std::unique_ptr<Listener>& listener) {
     return error ? 0 : endpoint.port();
 }
 
-bool GameServer::Start() {
+bool GameServer::Start(SessionHandler& sessionHandler) {
+    handler = &sessionHandler;
+    context.handler = handler;
     if (!setUpTls() || !listen(text, settings.textPort, Channel::Text) ||
         !listen(picture, settings.picturePort, Channel::Picture) ||
         !listen(web, settings.webPort, Channel::WebSocket))
@@ -154,7 +155,7 @@ void GameServer::Stop() {
             boost::system::error_code ignored;
             listener->acceptor.close(ignored);
         });
-    handler.OnStopping();
+    handler->OnStopping();
     const std::size_t open = registry.Size();
     registry.CloseAll("the server is stopping");
     if (!registry.WaitUntilEmpty(settings.drainTimeout))

@@ -41,17 +41,19 @@ struct GameServerSettings {
 // port, every connection a session of the application on its own strand.
 class GameServer {
 public:
-    GameServer(GameServerSettings settings, SessionHandler& handler);
+    explicit GameServer(GameServerSettings settings);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Binds every port and starts the threads; false (logged) when a port or the certificate fails.
-    bool Start();
+    // Binds every port and starts the threads, every session served by `handler`; false (logged) when
+    // a port or the certificate fails.
+    bool Start(SessionHandler& handler);
     // Stops accepting, tells the application, lets every queued frame go out, closes every session
     // and stops the threads. Safe to call twice.
     void Stop();
 
+    // What the application sends through.
     Outbox& Sessions() { return registry; }
     ServerMetrics& Metrics() { return metrics; }
     std::uint16_t TextPort() const { return port(text); }
@@ -71,7 +73,7 @@ private:
     static std::uint16_t port(const std::unique_ptr<Listener>& listener);
 
     GameServerSettings settings;
-    SessionHandler& handler;
+    SessionHandler* handler = nullptr;
     boost::asio::io_context io;
     std::optional<boost::asio::ssl::context> tls;
     std::optional<StaticFiles> staticFiles;

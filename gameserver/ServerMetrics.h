@@ -14,8 +14,8 @@
 namespace kerno {
 
 // The server's counters, read by GET /metrics in the Prometheus text format. The transport counts
-// connections, messages, bytes and refused frames; the application sets the players, the rooms, the
-// failed log-ins and the room step times. Every call is thread-safe.
+// connections, logged-in players, messages, bytes and refused frames; the application reports the
+// rooms, the failed log-ins and the room step times. Every call is thread-safe.
 class ServerMetrics {
 public:
     void ConnectionOpened(Channel channel) { connections[index(channel)]++; }
@@ -24,7 +24,9 @@ public:
     void MessageOut(std::size_t bytes) { count(messagesOut, bytesOut, bytes); }
     void FrameRefused() { refusedFrames++; }
 
-    void SetLoggedInPlayers(std::int64_t players) { loggedInPlayers = players; }
+    // Sessions logged in (the application said so) and gone again.
+    void PlayerLoggedIn() { loggedInPlayers++; }
+    void PlayerLeft() { loggedInPlayers--; }
     void FailedLogin() { failedLogins++; }
     // Rooms of one game type ("400", "Tarneeb", …) in one state; 0 removes the line.
     void SetRooms(const std::string& game, const std::string& state, std::int64_t rooms);

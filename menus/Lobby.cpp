@@ -88,6 +88,7 @@ void Lobby::Start() {
         };
         on("SinglePlayButton", [this] { SinglePlayButtonClicked(); });
         on("CreateRoomButton", [this] { OnCreateRoomButtonClicked(); });
+        on("QuickPlayButton", [this] { OnQuickPlayButtonClicked(); });
         on("ExitButton", [this] { OnExitButtonClicked(); });
         on("LeaderboardButton", [this] { GoToLeaderboard(); });
         on("RoomListButton", [this] { OnRoomListButtonClicked(); });
@@ -161,22 +162,28 @@ void Lobby::AskAvailableRooms() {
     Network::SendStrMsg(m.Serialize(), "L");
 }
 
+// The first lobby message of the queue, one a frame. Room messages and answers neither the lobby nor
+// the profile layer handles are dropped, so none can hold the queue up; unreadable texts and profile
+// answers stay for the profile layer's scan.
 void Lobby::DoReceivedMessage() {
-    std::vector<std::string> queue = Network::ReceivedMessages();
-    if (queue.empty()) return;
-    const std::string& text = queue.front();
-    MessageStruct m;
-    if (!m.DeSerialize(text)) {
-        // Left at the head: the profile layer's scan drops it in this same frame.
-        Log::w("Lobby Received Msg ignored" + text, 4);
-        return;
+    const std::vector<std::string> queue = Network::ReceivedMessages();
+    std::size_t removed = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        MessageStruct m;
+        if (!m.DeSerialize(queue[i])) continue;
+        if (m.Dest == "L") {
+            Log::w("Lobby - Doieng received Msg:  " + queue[i], 1);
+            SetActivePanel();
+            Network::RemoveReceivedMessage(i - removed);
+            Log::w("Lobby - " + Consts::GetName(m.CodeMsg), 1);
+            HandleLobbyMessage(m);
+            return;
+        }
+        if (m.Dest == "F" && ProfileManager::IsProfileCode(m.CodeMsg)) continue;
+        Log::w("Lobby: \"" + m.CodeMsg + "\" (" + m.Dest + ") is not for the lobby, dropped", 3);
+        Network::RemoveReceivedMessage(i - removed);
+        ++removed;
     }
-    if (m.Dest != "L") return;
-    Log::w("Lobby - Doieng received Msg:  " + text, 1);
-    SetActivePanel();
-    Network::RemoveReceivedMessage(0);
-    Log::w("Lobby - " + Consts::GetName(m.CodeMsg), 1);
-    HandleLobbyMessage(m);
 }
 
 void Lobby::HandleLobbyMessage(const MessageStruct& m) {
@@ -269,17 +276,29 @@ void Lobby::OnRoomSelectionClicked(bool on, int roomId, const std::string& name)
 
 void Lobby::OnCreateRoomButtonClicked() {
     Log::w("OnCreateRoomButtonClicked ...", 1);
+    AskForARoom(Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM);
+    DataManager::Masterplayer_id = ProfileManager::player.profile.Id;
+}
+
+void Lobby::OnQuickPlayButtonClicked() {
+    Log::w("OnQuickPlayButtonClicked ...", 1);
+    // The server seats the player in the open room of this game with the most people waiting, or
+    // makes one; "LRJ" names the room and its master either way.
+    AskForARoom(Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY);
+}
+
+void Lobby::AskForARoom(const std::string& code) {
+    if (Network::ConnectionStatus.load() != Status::ConnectedAuthentificated) return;
     ProfileManager::ShowModalMessage("PleaseWaitGameToStart", "", ProfileManager::bleuNuit, 10);
     const int id = ProfileManager::player.profile.Id;
     MessageStruct m;
     m.Dest = "L";
-    m.CodeMsg = Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM;
+    m.CodeMsg = code;
     m.PlayerSender = id;
     m.PlayerTarget = -99;
     m.i1 = DataManager::typeGame;
     m.i2 = id;
     Network::SendMsg(m);
-    DataManager::Masterplayer_id = id;
     IntervalServerWait = 0;
 }
 

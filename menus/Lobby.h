@@ -45,6 +45,9 @@ public:
     void RoomShowe(Node* slot);
     void OnRoomSelectionClicked(bool on, int roomId, const std::string& name);
     void OnCreateRoomButtonClicked();
+    void OnQuickPlayButtonClicked();
+    // Asks for a room ("LCACR" or "LCAQP") and waits for "LRJ" as long as a creation may take.
+    void AskForARoom(const std::string& code);
     void SinglePlayButtonClicked();
     void GoToLeaderboard();
     void OnExitButtonClicked();

@@ -17,6 +17,7 @@
 #include "ui/Scene.h"
 #include "ui/SceneLoader.h"
 #include "ui/Slider.h"
+#include "ui/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,10 +76,12 @@ void MenuManager::FindElements() {
     GO_InfoPanel = Canvas->FindRecursiveOrNull("InfoPanel");
     GO_IPTxt = GO_InfoPanel ? GO_InfoPanel->FindRecursiveOrNull("IPTxt") : nullptr;
     GO_ConfigTxt = GO_InfoPanel ? GO_InfoPanel->FindRecursiveOrNull("ConfigTxt") : nullptr;
+    GO_ServerName = Canvas->FindRecursiveOrNull("ServerName");
     GO_Languages = Canvas->FindObjectRecursively("Languages");
     GO_BtnLanguage = Canvas->FindRecursiveOrNull("LanguageMarks");
     GO_Options = Canvas->FindObjectRecursively("Options");
     GO_Conditions = Canvas->FindObjectRecursively("Conditions");
+    GO_QuitConfirm = Canvas->FindRecursiveOrNull("QuitConfirm");
     LevelSlider = Canvas->FindRecursiveOrNull("LevelSlider");
     LevelDifficultyText = Canvas->FindRecursiveOrNull("LevelDifficultyText");
 }
@@ -111,7 +114,11 @@ void MenuManager::WireButtons() {
     });
     on("AcceptButton", [this] { OnConditionsAccept(); });
     on("PolicyButton", [this] { OpenPolicyLink(); });
-    on("ExitButton", [this] { OnExit(); });
+    on("ExitButton", [this] { AskToQuit(); });
+    on("QuitYes", [this] { OnExit(); });
+    on("QuitNo", [this] {
+        if (GO_QuitConfirm) GO_QuitConfirm->active = false;
+    });
     on("ChangeProfileButton", [] { ProfileManager::RegisterSignUpShow(true); });
     on("ChangePictureButton", [] { ProfileManager::ShowChangePicturePopup(); });
     on("Icon Button Gallery", [] { ProfileManager::ChooseProfilePicture(); });
@@ -145,7 +152,7 @@ void MenuManager::Start() {
     // A desktop has no camera: its button stays hidden.
     if (Node* cam = Canvas->FindRecursiveOrNull("Icon Button Cam")) cam->active = false;
     WireButtons();
-    if (Scene* scene = node->GetScene()) scene->onBack = [this] { OnExit(); };
+    if (Scene* scene = node->GetScene()) scene->onBack = [this] { OnBack(); };
     ProfileManager::ShowProfile();
     SetLevel();
 
@@ -164,7 +171,9 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update(double dt) {
-    if (GO_IPTxt) MenuText::Set(GO_IPTxt->Parent(), GO_IPTxt->name, Config::GetString("ServerIP"));
+    const std::string server = Network::GetCurrentServerIP();
+    if (GO_IPTxt) MenuText::Set(GO_IPTxt->Parent(), GO_IPTxt->name, server);
+    if (GO_ServerName && GO_ServerName->text) GO_ServerName->text->text = server;
     if (GO_ConfigTxt) MenuText::Set(GO_ConfigTxt->Parent(), GO_ConfigTxt->name, Config::FileName);
     if (!pendingPhoto.empty()) ProfileManager::ChooseProfilePicture2(std::exchange(pendingPhoto, {}));
     ProfileManager::Update(dt);
@@ -259,15 +268,23 @@ void MenuManager::GoLobby(int c) {
 }
 
 void MenuManager::GoToLeaderboard() {
-    if (Network::isConnected()) ProfileManager::GoToScene("Leaderboard");
+    if (Connected()) ProfileManager::GoToScene("Leaderboard");
 }
 
 void MenuManager::GoToFreinds() {
-    if (Network::isConnected()) ProfileManager::GoToScene("Freinds");
+    if (Connected()) ProfileManager::GoToScene("Freinds");
 }
 
 void MenuManager::GoToChat() {
-    if (Network::isConnected()) ProfileManager::GoToScene("Chat");
+    if (Connected()) ProfileManager::GoToScene("Chat");
+}
+
+// Offline, a community screen says why it does not open, and the connection is tried again.
+bool MenuManager::Connected() {
+    if (Network::isConnected()) return true;
+    ProfileManager::ShowModalMessage("NeedsConnection", "", ProfileManager::bleuNuit, 4);
+    Network::ConnectServer();
+    return false;
 }
 
 void MenuManager::GoToHelp(int c) {
@@ -306,8 +323,10 @@ void MenuManager::OpenUrl(const std::string& url) {
         Desktop::OpenUrl(url);
 }
 
+// The policy is the terms text the application carries, in the player's language; the site may be
+// out of reach.
 void MenuManager::OpenPolicyLink() {
-    OpenUrl(Config::GetString("WebSite", WebSite) + "policy.html");
+    ShowTermsConditions();
 }
 
 void MenuManager::OnRegisterLogin_clicked() {
@@ -325,6 +344,31 @@ void MenuManager::OnLoginSignUpButton_clicked() {
 
 void MenuManager::OnDeleteAccountButton_clicked() {
     ProfileManager::DeleteAccount();
+}
+
+// Back (Escape) closes what is open over the menu, then goes back to the home panel, and on the home
+// panel asks whether to quit.
+void MenuManager::OnBack() {
+    for (Node* open : {GO_QuitConfirm, GO_Options, GO_Languages})
+        if (open && open->active) {
+            open->active = false;
+            return;
+        }
+    for (std::size_t k = 1; k < MenuPanels.size(); ++k)
+        if (MenuPanels[k] && MenuPanels[k]->active) {
+            ChangeWindow(0);
+            return;
+        }
+    AskToQuit();
+}
+
+void MenuManager::AskToQuit() {
+    if (!GO_QuitConfirm) {
+        OnExit();
+        return;
+    }
+    GO_QuitConfirm->active = true;
+    GO_QuitConfirm->SetAsLastSibling();
 }
 
 void MenuManager::OnExit() {

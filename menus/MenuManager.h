@@ -36,11 +36,13 @@ public:
     Node* GO_NbMessages = nullptr;
     Node* GO_InfoPanel = nullptr;
     Node* GO_IPTxt = nullptr;
+    Node* GO_ServerName = nullptr; // the server in use, under the connection light
     Node* GO_ConfigTxt = nullptr;
     Node* GO_Languages = nullptr;
     Node* GO_BtnLanguage = nullptr;
     Node* GO_Options = nullptr;
     Node* GO_Conditions = nullptr;
+    Node* GO_QuitConfirm = nullptr;
     Node* LevelSlider = nullptr;
     Node* LevelDifficultyText = nullptr;
     Node* Canvas = nullptr;
@@ -68,6 +70,8 @@ public:
     void GoToLeaderboard();
     void GoToFreinds();
     void GoToChat();
+    // True when connected; otherwise tells the player and tries to connect.
+    bool Connected();
     void GoToHelp(int c);
     void ChangeWindow(int i);
     void GameMode(int kind);
@@ -80,6 +84,8 @@ public:
     void OnRegisterLogout_clicked();
     void OnLoginSignUpButton_clicked();
     void OnDeleteAccountButton_clicked();
+    void OnBack();
+    void AskToQuit();
     void OnExit();
     void CallRate() {}
 

@@ -1,25 +1,15 @@
 #include "net/Network.h"
 
-#include "base/Config.h"
 #include "base/Log.h"
 #include "net/Gateways.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
 #include "protocol/Scrambling.h"
 
-#include <cstdlib>
-
 namespace kerno {
 
 void Network::Init() {
-    const char* env = std::getenv("KERNO_CRYPT_KEY");
-    std::string key = env && *env ? std::string(env) : Config::GetString("CryptKey");
-    if (key.empty()) return;
-    if (!Scrambling::IsUsableKey(key)) {
-        Log::w("Network: the scrambling key setting is not printable ASCII; the default key stays", 5);
-        return;
-    }
-    Consts::CRYPT_KEY = key;
+    Scrambling::UseKeySetting();
 }
 
 void Network::SetLocalRoom(LocalRoomHandler handler) {
@@ -68,6 +58,15 @@ void Network::SendStrMsg(const std::string& text, std::string_view dest) {
         return;
     }
     if (Transport* transport = CurrentTransport()) transport->SendStrMsg(text);
+}
+
+void Network::SendBytes(const std::string& type, const std::string& filename, const std::string& imageBytes) {
+    if (Transport* transport = CurrentTransport()) transport->SendBytes(type, filename, imageBytes);
+}
+
+std::string Network::GetCurrentServerIP() {
+    Transport* transport = CurrentTransport();
+    return transport ? transport->GetCurrentServerIP() : "";
 }
 
 void Network::ConnectServer() {

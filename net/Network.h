@@ -45,7 +45,7 @@ public:
     // Reads the settings: the scrambling key from KERNO_CRYPT_KEY, else the configuration key "CryptKey".
     static void Init();
 
-    // The local room's entrance, registered by the game table while it exists (SrvRoom::DoMsgGame).
+    // The local room's entrance, registered by the game table while it exists (SrvRoom::ReceiveFrom).
     using LocalRoomHandler = std::function<void(const MessageStruct&)>;
     static void SetLocalRoom(LocalRoomHandler handler);
     // Plugs a client in for a transport number (NETWORK_TCP, NETWORK_WEBSOCKET); nullptr unplugs it.
@@ -58,6 +58,11 @@ public:
     static void SendStrMsg(const std::string& text, std::string_view dest);
     // Single mode and a letter of the room or the table ("S", "R", "P").
     static bool isLocalNetworkServer(std::string_view dest);
+
+    // The player's own picture, through the transport in use.
+    static void SendBytes(const std::string& type, const std::string& filename, const std::string& imageBytes);
+    // The address of the transport in use ("" without one), as the main menu shows it.
+    static std::string GetCurrentServerIP();
 
     static void ConnectServer();
     static void DisConnectServer(bool flag_send_to_server);

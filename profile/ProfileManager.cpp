@@ -22,13 +22,6 @@ namespace kerno {
 
 namespace {
 
-bool IsProfileCode(const std::string& code) {
-    return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
-           code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
-           code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
-           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || ProfileManager::IsAccountCode(code);
-}
-
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;
 }
@@ -62,6 +55,7 @@ void ProfileManager::init(Scene& scene) {
 
 void ProfileManager::Update(double dt) {
     DoReceivedMessage();
+    FinishSignUpLocation();
     if (IntervalHideModalMessage >= 0) {
         IntervalHideModalMessage += dt;
         if (IntervalHideModalMessage > 5.0) {
@@ -81,6 +75,13 @@ void ProfileManager::Update(double dt) {
             HideModalMessage();
         InternetTestDelay = DataManager::isSingleMode ? -10.0 : 0.0;
     }
+}
+
+bool ProfileManager::IsProfileCode(const std::string& code) {
+    return code == Consts::EV_PLAYER_INFO || code == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN ||
+           code == Consts::EV_PROFILE_SERVER_REFUSE_VERSION ||
+           code == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN || code == Consts::EV_CHAT_GET_NB ||
+           code == Consts::EV_PROFILE_SERVER_DISCONNECT_PLAYER || IsAccountCode(code);
 }
 
 void ProfileManager::DoReceivedMessage() {
@@ -211,6 +212,8 @@ void ProfileManager::SendSceneName(const std::string& name) {
     m.PlayerSender = player.profile.Id;
     m.PlayerTarget = -99;
     m.s1 = name;
+    if (DataManager::typeGame >= 0 && DataManager::typeGame < int(DataManager::gameNames.size()))
+        m.s2 = DataManager::gameNames[std::size_t(DataManager::typeGame)];
     Network::SendMsg(m);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/GEO.h"
 #include "protocol/GameStats.h"
 #include "protocol/MessageStruct.h"
 #include "protocol/SrvPlayer.h"
@@ -7,6 +8,8 @@
 #include "ui/Sequence.h"
 
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +46,8 @@ public:
     // Per-frame work: one profile message, the modal auto-hide, the connection check.
     static void Update(double dt);
     static void DoReceivedMessage();
+    // A code the profile layer takes out of the received queue.
+    static bool IsProfileCode(const std::string& code);
 
     static void LoadProfile();
     static void WriteProfile();
@@ -95,7 +100,8 @@ public:
     static inline std::function<void()> showLanguages, showTermsConditions;
     static inline std::function<void(int)> showNbMessage;
     // Hands picture bytes to the server's picture channel (the TCP client plugs it in).
-    static inline std::function<void(const std::string& type, const std::string& file, const std::string& bytes)>
+    static inline std::function<void(const std::string& type, const std::string& file,
+                                     const std::string& bytes)>
         sendPictureBytes;
     // A whole number in [0, bound) for the suggested sign-up code; tests plug in their own draws.
     static inline std::function<int(int bound)> randomBelow;
@@ -118,7 +124,8 @@ public:
     static void OnButtonRegisterSignUp_clicked();
     static void OnButtonSignUpSuggest_clicked();
     // The first failing check of a sign-up as its translation key, or "" when all pass.
-    static std::string SignUpError(const std::string& nickname, const std::string& mail, const std::string& password);
+    static std::string SignUpError(const std::string& nickname, const std::string& mail,
+                                   const std::string& password);
     static void LoginShow(bool show);
     static void OnButtonLogin();
     static void OnButtonRegisterClose_clicked();
@@ -132,6 +139,15 @@ public:
     static void ShowNetworkErr(bool show, std::string_view key);
     // Fills the country fields from the geolocation service; false (fields unchanged) on any failure.
     static bool GetLocationFromIP(const std::string& address);
+    // The service's answer, or nothing; touches no state, so it may run on any thread.
+    static std::optional<GEO> FetchLocation(std::string url, long timeoutMs);
+    static void ApplyLocation(const GEO& geo, const std::string& address);
+    // The sign-up waiting for its geolocation lookup goes out once the lookup has ended.
+    static void FinishSignUpLocation();
+    static inline std::future<std::optional<GEO>> pendingLocation;
+    // The translation key of a refused log-in or sign-up ("FSRL" i1: 0 wrong log-in, 1 nickname too
+    // short, 2 invalid, 3 taken, 4 e-mail invalid, 5 e-mail taken, 6 no password, others refused).
+    static std::string RefusalKey(int code);
 
     static void ShowChangePicturePopup();
     static void PopupListAvatarShow(int n);

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
 #include <random>
 
 namespace kerno {
@@ -122,6 +123,27 @@ int RandomBelow(int bound) {
 
 } // namespace
 
+std::string ProfileManager::RefusalKey(int code) {
+    switch (code) {
+    case 1:
+        return "ChooseNicknameMin3Letters";
+    case 2:
+        return "InvalidReservedNickname";
+    case 3:
+        return "NicknameTaken";
+    case 4:
+        return "PasswordRecoveryEmail";
+    case 5:
+        return "EmailTaken";
+    case 6:
+        return "Please choose your Password";
+    case 0:
+        return "LoginIncorrect";
+    default:
+        return "SignUpRefused";
+    }
+}
+
 bool ProfileManager::IsAccountCode(const std::string& code) {
     return code == Consts::EV_PROFILE_LIST_AVATARS;
 }
@@ -174,8 +196,14 @@ void ProfileManager::HandleAccountMessage(const MessageStruct& m) {
         ShowNetworkErr(false, "");
         ShowProfile();
     } else if (c == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN) {
+        const std::string reason = I18n::Translate(RefusalKey(m.i1));
+        if (IsOpen(Live(GO_RegisterSignUp))) { // the sign-up stops waiting and says why
+            SetText(GO_RegisterSignUp, "ErrorMsg", reason);
+            SetActive(GO_RegisterSignUp, "SaveButton", true);
+            SetActive(GO_RegisterSignUp, "WaitSpin", false);
+        }
         if (Live(GO_Login)) {
-            SetText(GO_Login, "ErrorMsg", I18n::Translate("LoginIncorrect"));
+            SetText(GO_Login, "ErrorMsg", reason);
             GO_Login->active = false;
         }
     } else if (c == Consts::EV_CHAT_GET_NB) {
@@ -304,7 +332,19 @@ void ProfileManager::OnButtonRegisterSignUp_clicked() {
     p.PlayerFirstName = InputText(panel, "FirstName");
     p.PlayerLastName = InputText(panel, "LastName");
     p.PlayerSex = IsOn(panel, "Women") ? "W" : "M";
-    if (p.PlayerCountryCode.empty()) GetLocationFromIP(Network::GetGlobalIP());
+    if (!p.PlayerCountryCode.empty()) {
+        SendMsg_PLAYER_PROFILE_SAVE();
+        return;
+    }
+    // The lookup may take seconds: it runs beside the frames, and the sign-up goes out when it ends.
+    pendingLocation = std::async(std::launch::async, FetchLocation,
+                                 Config::GetString("GeoLocationUrl", GeoLocationUrl), GeoLocationTimeoutMs);
+}
+
+void ProfileManager::FinishSignUpLocation() {
+    using namespace std::chrono_literals;
+    if (!pendingLocation.valid() || pendingLocation.wait_for(0s) != std::future_status::ready) return;
+    if (std::optional<GEO> geo = pendingLocation.get()) ApplyLocation(*geo, Network::GetGlobalIP());
     SendMsg_PLAYER_PROFILE_SAVE();
 }
 
@@ -361,6 +401,12 @@ void ProfileManager::OnButtonLoginSignUp_clicked() {
 void ProfileManager::Logout() {
     player = SrvPlayer();
     WriteProfile();
+    DataManager::Localplayer_id = 0;
+    // The server knows the connection as the old account: a new connection starts without one.
+    if (Network::isConnected()) {
+        Network::DisConnectServer(true);
+        Network::ConnectServer();
+    }
     LoginShow(true);
 }
 

@@ -5,7 +5,6 @@
 #include "profile/ProfileManager.h"
 #include "protocol/Json.h"
 
-
 namespace kerno {
 
 namespace {
@@ -19,21 +18,20 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) 
 
 } // namespace
 
-bool ProfileManager::GetLocationFromIP(const std::string& address) {
+std::optional<GEO> ProfileManager::FetchLocation(std::string url, long timeoutMs) {
     // The service places the caller; the device's own address only goes to the log.
-    const std::string url = Config::GetString("GeoLocationUrl", GeoLocationUrl);
     const CurlLibrary* http = CurlLibrary::Get();
     CURL* curl = http ? http->easy_init() : nullptr;
     if (!curl) {
         Log::w("GetLocationFromIP: no HTTP client", 5);
-        return false;
+        return std::nullopt;
     }
     std::string body;
     curl_slist* headers = http->slist_append(nullptr, "Content-Type: application/json");
     http->easy_setopt(curl, CURLOPT_URL, url.c_str());
     http->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    http->easy_setopt(curl, CURLOPT_TIMEOUT_MS, GeoLocationTimeoutMs);
-    http->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, GeoLocationTimeoutMs);
+    http->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    http->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     http->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     http->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -44,22 +42,32 @@ bool ProfileManager::GetLocationFromIP(const std::string& address) {
     http->easy_cleanup(curl);
     if (result != CURLE_OK) {
         Log::w("GetLocationFromIP failed: " + std::string(http->easy_strerror(result)), 4);
-        return false;
+        return std::nullopt;
     }
     std::optional<GEO> geo = Json::JsonToGEO(body);
     // The record has defaults of its own: only an answer that names a country counts.
     if (!geo || geo->country_code.empty() || body.find("\"country_code\"") == std::string::npos) {
         Log::w("GetLocationFromIP: unreadable answer", 4);
-        return false;
+        return std::nullopt;
     }
+    return geo;
+}
+
+void ProfileManager::ApplyLocation(const GEO& geo, const std::string& address) {
     PlayerData& p = player.profile;
-    p.PlayerCountryCode = geo->country_code;
-    p.PlayerCountry = geo->country;
-    p.PlayerCity = geo->city;
+    p.PlayerCountryCode = geo.country_code;
+    p.PlayerCountry = geo.country;
+    p.PlayerCity = geo.city;
     Log::w("IP: " + address + " - Country: " + p.PlayerCountryCode + " - " + p.PlayerCountry +
                " - City: " + p.PlayerCity,
            1);
-    return true;
+}
+
+bool ProfileManager::GetLocationFromIP(const std::string& address) {
+    std::optional<GEO> geo =
+        FetchLocation(Config::GetString("GeoLocationUrl", GeoLocationUrl), GeoLocationTimeoutMs);
+    if (geo) ApplyLocation(*geo, address);
+    return geo.has_value();
 }
 
 } // namespace kerno

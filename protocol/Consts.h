@@ -40,6 +40,7 @@
     X(EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM, "LCACR")                                                            \
     X(EV_LOBY_PLAYER_ASK_TO_JOIN_ROOM, "LCAJR")                                                              \
     X(EV_LOBY_ROOM_JOINED, "LRJ")                                                                            \
+    X(EV_LOBY_PLAYER_ASK_QUICK_PLAY, "LCAQP")                                                                \
     X(EV_PLAYER_INFO, "LPINFO")                                                                              \
     X(EV_LOBY_PLAYER_ASK_TO_CONNECT_SERVER, "LCACS")                                                         \
     X(EV_LOBY_CONNECTING_INFO, "LCI")                                                                        \

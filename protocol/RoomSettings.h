@@ -30,6 +30,8 @@ struct RoomSettings {
     float PauseLimit = 60;
     // Seconds between two resends ("GARM") one seat may have; earlier asks are refused.
     float ResendInterval = 2;
+    // Seconds between two table messages (emoji, stock text, chat) from one seat.
+    float ChatInterval = 1;
 
     // The room's own generator seed. Unset: online rooms seed from the operating system, single
     // mode rooms draw from the thread's generator (what `kerno --seed` replays).

@@ -1,9 +1,11 @@
 #include "protocol/Scrambling.h"
 
+#include "base/Config.h"
 #include "base/Log.h"
 #include "protocol/Consts.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sodium.h>
 #include <unicode/unistr.h>
 
@@ -35,6 +37,17 @@ std::string XorWithKey(std::string_view utf8) {
 
 bool Scrambling::IsUsableKey(std::string_view key) {
     return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+void Scrambling::UseKeySetting() {
+    const char* env = std::getenv("KERNO_CRYPT_KEY");
+    std::string key = env && *env ? std::string(env) : Config::GetString("CryptKey");
+    if (key.empty()) return;
+    if (!IsUsableKey(key)) {
+        Log::w("Network: the scrambling key setting is not printable ASCII; the default key stays", 5);
+        return;
+    }
+    Consts::CRYPT_KEY = key;
 }
 
 std::string Scrambling::XorEncrypt(std::string_view text) {

@@ -15,6 +15,9 @@ public:
     static std::string XorDecrypt(std::string_view text);
     // A key survives the UTF-8 step only when it is printable ASCII.
     static bool IsUsableKey(std::string_view key);
+    // Reads the key setting, the same for the client and the game server: the environment variable
+    // KERNO_CRYPT_KEY, else the configuration key "CryptKey", else the built-in default stays.
+    static void UseKeySetting();
 };
 
 } // namespace kerno

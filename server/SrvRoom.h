@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -34,8 +35,10 @@ namespace kerno {
 //   room.Join(seat, person);     // the same person back within the hold gets his seat again
 //   room.DoEvents(dt) / room.TimeToNextStep();                 // the clock
 // Online, the room waits unstarted until its master's "GS" or StartWaitLimit; only the master pauses,
-// a pause ends by itself after PauseLimit; "GARM" is limited to one per ResendInterval a seat. A
-// person joining a running game gets nothing live until his own "GARM" (his catch-up) has gone out.
+// a pause ends by itself after PauseLimit; "GARM" is limited to one per ResendInterval a seat and
+// emoji/texts/chat to one per ChatInterval. A person joining a running game gets nothing live until
+// his own "GARM" (his catch-up) has gone out. ReceiveFrom says whether a message was Accepted,
+// Refused or Limited; a refused or limited one changes nothing but the log.
 class SrvRoom {
 public:
     enum class Status {
@@ -76,8 +79,8 @@ public:
     std::array<bool, 4> isPlayerActive{true, true, true, true};
     // How long a person has for a card and for a bid (or gift); 0 or less: no limit. The room's owner
     // may set them (a single-mode table takes them from the player's settings).
-    float PersonPlayDelay = DataManager::PlayDelay;
-    float PersonBidDelay = DataManager::BidDelay;
+    float PersonPlayDelay = 7;
+    float PersonBidDelay = 10;
     // How long the room waits before playing for a person it plays for ("Auto" on, or too many turns
     // let run out), for a card and, with the extra, for a bid.
     float DelayNotActive = 3;
@@ -117,8 +120,12 @@ public:
     void SetSeatDelivery(SeatDelivery seatDelivery);
     void SetRecordDelivery(Delivery record);
     const RoomSettings& Settings() const { return settings; }
+    // The seed of the room's own generator, for the room's record (never sent to a player); 0 when the
+    // room draws from the thread's generator.
+    std::uint64_t RecordSeed() const { return recordSeed; }
     GameType Game() const { return settings.game; }
     void init();
+    // All four seats at once (simulators, tests): positive ids are people, the others robots.
     void SetPlayerId(int id1, int id2, int id3, int id4, const std::string& n1, const std::string& n2,
                      const std::string& n3, const std::string& n4);
 
@@ -196,6 +203,7 @@ private:
         int heldFor = 0;
         double holdLeft = 0;
         double lastResendAt = -1e9;
+        double lastChatAt = -1e9;
     };
 
     RoomSettings settings;
@@ -203,12 +211,15 @@ private:
     Delivery deliver;
     // Online rooms and seeded ones draw from their own generator; others from the thread's.
     std::unique_ptr<RandomSource> random;
+    std::uint64_t recordSeed = 0;
     std::array<Seat, 4> seats{};
     // Room time, in seconds, since the room was made (paused time included).
     double clock = 0;
     // Seconds the room has waited unstarted, and the pause's time left (below 0: no limit).
     double startWait = 0;
     double pauseLeft = -1;
+    // Paused because no person is left: the next person to sit down ends it.
+    bool pausedForNobody = false;
     std::chrono::steady_clock::time_point lastClock = std::chrono::steady_clock::now();
     // Room time since lastEventTime, in seconds.
     double sinceLastEvent = 0;
@@ -226,6 +237,8 @@ private:
     Intake answerResend(int seat, int fromMsgNo);
     Intake relayTableMessage(int seat, const MessageStruct& message);
     bool isPersonToMove(int user_id) const;
+    // "SrvRoom <id>: "<code>" from seat <seat>", the start of the intake's log lines.
+    std::string whereFrom(int seat, const std::string& code) const;
     void deliverToPeople(const MessageStruct& message, const std::string& dest);
     void countDownSeats(double seconds);
     void Begin();

@@ -8,19 +8,34 @@
 
 namespace kerno {
 
+namespace {
+
+std::string LimitLine(const std::string& where, const char* what, float seconds) {
+    std::ostringstream line;
+    line << where << " limited: " << what << " a seat every " << seconds << " s";
+    return line.str();
+}
+
+} // namespace
+
+std::string SrvRoom::whereFrom(int seat, const std::string& code) const {
+    return "SrvRoom " + std::to_string(room_id) + ": \"" + code + "\" from seat " + std::to_string(seat);
+}
+
 SrvRoom::SrvRoom(const RoomSettings& roomSettings, SeatDelivery seatDelivery, Delivery record)
     : typeGame(roomSettings.game.Number()), settings(roomSettings), deliverToSeat(std::move(seatDelivery)),
       deliver(std::move(record)) {
+    PersonPlayDelay = settings.PlayDelay;
+    PersonBidDelay = settings.BidDelay;
     if (settings.seed) {
-        random = std::make_unique<RandomSource>(*settings.seed);
+        recordSeed = *settings.seed;
     } else if (isOnline()) {
         // Online deals must not be predictable: the room's seed comes from the operating system and
         // stays in the room.
-        std::uint64_t seed = 0;
         if (sodium_init() < 0) Log::w("SrvRoom: libsodium did not start; seeding anyway", 5);
-        randombytes_buf(&seed, sizeof seed);
-        random = std::make_unique<RandomSource>(seed);
+        randombytes_buf(&recordSeed, sizeof recordSeed);
     }
+    if (settings.seed || isOnline()) random = std::make_unique<RandomSource>(recordSeed);
     if (isOnline())
         for (int seat = 1; seat <= 4; ++seat) {
             Players[seat - 1].Id = -seat;
@@ -102,8 +117,7 @@ SrvRoom::Intake SrvRoom::ReceiveFrom(int seat, std::string_view text) {
 
 SrvRoom::Intake SrvRoom::ReceiveFrom(int seat, const MessageStruct& message) {
     RandomSource::Use use(random.get());
-    const std::string where = "SrvRoom " + std::to_string(room_id) + ": \"" + message.CodeMsg +
-                              "\" from seat " + std::to_string(seat);
+    const std::string where = whereFrom(seat, message.CodeMsg);
     if (!isPersonAt(seat)) {
         Log::w(where + " refused: no person sits there", 4);
         return Intake::Refused;
@@ -140,14 +154,14 @@ bool SrvRoom::idsAgree(int seat, const MessageStruct& message) const {
 SrvRoom::Intake SrvRoom::DoMsgGame(int seat, const MessageStruct& message) {
     const std::string& code = message.CodeMsg;
     const int id = getPlayerId(seat);
-    const std::string where =
-        "SrvRoom " + std::to_string(room_id) + ": \"" + code + "\" from seat " + std::to_string(seat);
+    const std::string where = whereFrom(seat, code);
     log(6, "************* Srv receive msg ", code);
     if (code == Consts::EV_START_GAME) {
         if (isGameStarted || (isOnline() && !isMasterSeat(seat))) {
+            // Every table answers every new game with a start: a late one is expected, not suspect.
             Log::w(where + (isGameStarted ? " ignored: the game runs already"
                                           : " refused: only the master starts"),
-                   4);
+                   isGameStarted ? 2 : 4);
             return Intake::Refused;
         }
         if (isOnline())
@@ -195,10 +209,8 @@ SrvRoom::Intake SrvRoom::DoMsgGame(int seat, const MessageStruct& message) {
 SrvRoom::Intake SrvRoom::answerResend(int seat, int fromMsgNo) {
     Seat& s = seats[seat - 1];
     if (!s.awaitingCatchUp && clock - s.lastResendAt < settings.ResendInterval) {
-        std::ostringstream line;
-        line << "SrvRoom " << room_id << ": \"GARM\" from seat " << seat << " limited: one resend every "
-             << settings.ResendInterval << " s";
-        Log::w(line.str(), 3);
+        Log::w(LimitLine(whereFrom(seat, Consts::EV_ASK_RESEND_MSG), "one resend", settings.ResendInterval),
+               3);
         return Intake::Limited;
     }
     log(1, "MSG EV_ASK_RESEND_MSG From ", fromMsgNo);
@@ -211,8 +223,12 @@ SrvRoom::Intake SrvRoom::answerResend(int seat, int fromMsgNo) {
 
 // Emoji, stock texts and chat from one seat to another seated player, relayed as the room's message.
 SrvRoom::Intake SrvRoom::relayTableMessage(int seat, const MessageStruct& message) {
-    const std::string where = "SrvRoom " + std::to_string(room_id) + ": \"" + message.CodeMsg +
-                              "\" from seat " + std::to_string(seat);
+    const std::string where = whereFrom(seat, message.CodeMsg);
+    Seat& s = seats[seat - 1];
+    if (clock - s.lastChatAt < settings.ChatInterval) {
+        Log::w(LimitLine(where, "one table message", settings.ChatInterval), 3);
+        return Intake::Limited;
+    }
     const int target = getPlayerNumber(message.PlayerTarget);
     if (getPlayerId(target) != message.PlayerTarget) {
         Log::w(where + " refused: its target sits nowhere", 4);
@@ -232,6 +248,7 @@ SrvRoom::Intake SrvRoom::relayTableMessage(int seat, const MessageStruct& messag
         relayed.s1 = text;
     }
     log(5, "*** EmojMessage ", message.i1, " From ", message.PlayerSender, " To ", message.PlayerTarget);
+    s.lastChatAt = clock;
     sendMessage("R", message.CodeMsg, std::move(relayed));
     return Intake::Accepted;
 }
@@ -243,6 +260,7 @@ void SrvRoom::setPause(bool on, double limit) {
     log(7, line);
     isRoomInPause = on;
     pauseLeft = on ? limit : -1;
+    pausedForNobody = false;
 }
 
 void SrvRoom::togglePlayerAuto(int user_id) {

@@ -59,7 +59,10 @@ SrvRoom::Seating SrvRoom::Join(int seat, const PlayerData& person) {
     isPlayerActive[seat - 1] = true;
     MasterId = FindNewMasterId();
     // The room stopped when its last person left; it goes on with him.
-    if (isRoomInPause && pauseLeft < 0) isRoomInPause = false;
+    if (pausedForNobody) {
+        isRoomInPause = false;
+        pausedForNobody = false;
+    }
     if (isReady && oldId != person.Id) {
         MessageStruct m;
         m.PlayerSender = -99;
@@ -124,6 +127,7 @@ void SrvRoom::DisconnectPlayer(int user_id) {
     if (!humanLeft) {
         isRoomInPause = true;
         pauseLeft = -1;
+        pausedForNobody = true;
     }
     sendMessage("R", Consts::EV_PLAYER_DISCONNECT, std::move(m));
 }

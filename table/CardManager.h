@@ -21,6 +21,8 @@ public:
     int points = 0; // weight from the rules' points table
     std::string state = "deck";
     bool hidden = true;
+    // Stands, face down, for a card of another seat the view hides (HiddenHands).
+    bool standIn = false;
     int player_no = 0;
     bool isValidCard = false, isBestCard = false, isSelectedCard = false;
     int playedOrder = 0;

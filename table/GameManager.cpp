@@ -9,6 +9,7 @@
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
+#include "protocol/TextFields.h"
 #include "rules/Auto.h"
 #include "rules/CardGameRules52.h"
 #include "server/SrvRoom.h"
@@ -188,9 +189,9 @@ void GameManager::Start() {
     Desktop::SetKeepAwake(true);
     FindSceneElements();
     LogInit();
-    SetText(GO_GameName, DataManager::gameNames[DataManager::typeGame]);
-    SetText(GO_ScoreEnd,
-            "Score end: " + std::to_string(CardGameRules52::gameScoresEnd[DataManager::typeGame]));
+    SetText(GO_GameName, I18n::Translate(DataManager::gameNames[DataManager::typeGame]));
+    SetText(GO_ScoreEnd, I18n::Translate("GameTo") + ": " +
+                             std::to_string(CardGameRules52::gameScoresEnd[DataManager::typeGame]));
 
     deck = std::make_unique<Deck>();
     deck->Bind(scene.Root().FindObjectRecursively("Deck"));
@@ -221,13 +222,22 @@ void GameManager::InitPlayers() {
     PlayerData me = ProfileManager::player.profile;
     if (DataManager::isSingleMode) {
         // A player without an account yet sits under his seat's default name.
-        if (me.NickName.empty()) me.NickName = "Player 4";
+        if (me.NickName.empty()) me.NickName = I18n::Translate("Player") + " 4";
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
             RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
-        srvRoom->SetRecordDelivery(
-            [](const std::string& text, const std::string& dest) { Network::SendStrMsg(text, dest); });
+        // The local seat's view, as a server would send it: the robots' cards are backs.
+        srvRoom->SetSeatDelivery([](int, int, const std::string& text, const std::string& dest) {
+            for (const std::string& one : TextFields::Split(text, DataManager::MSG_SEP_LINE[0]))
+                Network::SendStrMsg(one, dest);
+        });
         Network::SetLocalRoom([room = srvRoom.get()](const MessageStruct& m) { room->ReceiveFrom(4, m); });
+        PlayerData local;
+        local.Id = me.Id;
+        local.NickName = me.NickName;
+        local.PlayerAvatarFileName = me.PlayerAvatarFileName;
+        local.PlayerAvatarType = me.PlayerAvatarType;
+        srvRoom->Join(4, local);
         srvRoom->init();
         // Nobody presses a person at his own table: his time is his setting, and with "Auto" on the
         // room plays for him at a robot's pace.
@@ -244,12 +254,6 @@ void GameManager::InitPlayers() {
             robot.PlayerAvatarFileName =
                 DrawDistinct([&] { return Auto::GetRandomRobotImageName(genre); }, pictures);
         }
-        PlayerData local;
-        local.Id = me.Id;
-        local.NickName = me.NickName;
-        local.PlayerAvatarFileName = me.PlayerAvatarFileName;
-        local.PlayerAvatarType = me.PlayerAvatarType;
-        srvRoom->Join(4, local);
         DataManager::GameParam =
             PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0], srvRoom->Players[1],
                                       srvRoom->Players[2], me, {0, 0, 0, 0});
@@ -339,7 +343,9 @@ void GameManager::DoReceivedMessage() {
         }
         DataManager::isLastEvent = n == 1;
         n = Network::ReceivedMessageCount();
-        if (m.Dest != "S" && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
+        // Only the room's messages are numbered: lobby and profile answers carry no number of it.
+        const bool roomMessage = m.Dest == "R" || m.Dest == "P";
+        if (roomMessage && m.CodeMsg != Consts::EV_HAND_END && !DataManager::isSingleMode &&
             m.MsgNo > lastReceivedMsg + 1) {
             Log::w("Received Msg no " + std::to_string(m.MsgNo) + " Waiting for " +
                        std::to_string(lastReceivedMsg + 1),
@@ -355,7 +361,7 @@ void GameManager::DoReceivedMessage() {
             break;
         }
         if (Network::isNetworkClient && !Network::isRoomJoined) break;
-        if (m.Dest != "S" && m.Dest != "L") lastReceivedMsg = m.MsgNo;
+        if (roomMessage) lastReceivedMsg = m.MsgNo;
         if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) {
             Log::w("Reçu EV_LOBY_ROOM_JOINED : " + m.x, 2);
             for (int k = 0; k < 4; ++k) PlaySound(19);
@@ -486,9 +492,10 @@ void GameManager::new_game() {
     countGameStart = true;
 }
 
+// A single-mode table deals at once: its start panel would only flash before the deal.
 void GameManager::ShowStartGamePanel() {
     if (!GO_StartGamePanel) return;
-    if (DataManager::isGameStarted) {
+    if (DataManager::isGameStarted || DataManager::isSingleMode) {
         GO_StartGamePanel->active = false;
         return;
     }
@@ -511,6 +518,8 @@ void GameManager::onPauseButtonClicked() {
     isInPauseMode = !isInPauseMode;
     if (Node* on = Canvas ? Canvas->FindObjectRecursively("PauseButtonOn") : nullptr)
         on->active = isInPauseMode;
+    if (Node* banner = Canvas ? Canvas->FindObjectRecursively("PausedBanner") : nullptr)
+        banner->active = isInPauseMode;
 }
 
 void GameManager::AskToChangePlayerActive() {
@@ -580,7 +589,8 @@ void GameManager::ShowArrow(int n) {
 void GameManager::setHandTrickNo(int hand, int trick) {
     handNo = hand;
     trickNo = trick;
-    SetText(GO_HandNo, I18n::Translate("Hand") + ": " + std::to_string(hand) + " / " + std::to_string(trick));
+    SetText(GO_HandNo, I18n::Translate("Hand") + " " + std::to_string(hand) + "   " +
+                           I18n::Translate("Trick") + " " + std::to_string(trick));
 }
 
 int GameManager::getPlayerNumber(int userId) const {

@@ -3,6 +3,7 @@
 #include "protocol/MessageStruct.h"
 #include "protocol/PlayerRoomData.h"
 #include "table/TableHost.h"
+#include "ui/NodeRef.h"
 #include "ui/Sequence.h"
 
 #include <array>
@@ -83,7 +84,8 @@ public:
     int handNo = 0;
     int trickNo = 0;
     // UI elements waiting to be shown one after another by the show-list sequence.
-    static inline std::vector<Node*> ObjectsListToShow;
+    // Held weakly: a table left while its panel was still appearing leaves entries of a scene that is gone.
+    static inline std::vector<NodeRef> ObjectsListToShow;
 
     // At creation: settings, translations, log.
     explicit GameManager(Scene& scene);
@@ -156,6 +158,10 @@ public:
     void ShowScoresText(const std::string& x) override;
     void SetScoreColor(int seat);
     std::string tbG(bool isPlayerBider) const;
+    // "     Score: " and the game score of seat index k, in the player's language.
+    std::string ScoreText(int k) const;
+    std::string HandSummary() const;
+    void AnnounceBidWinner() override;
     std::string GetTarneebG() const;
     bool isBestScore(int seat) const;
     void ShowScoresPanel(const std::string& s1);

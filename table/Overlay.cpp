@@ -81,7 +81,10 @@ void Overlay::OverlayText(const OverlayStruct& o) {
     auto copy = SceneLoader::Instantiate("Prefabs/OverlayText1");
     if (!copy) return;
     Node* item = GO_OverlayFrom->AddChild(std::move(copy));
-    if (Node* t = item->FindObjectInChildren("Text"); t && t->text) t->text->text = o.Message;
+    if (Node* t = item->FindObjectInChildren("Text"); t && t->text) {
+        t->text->text = o.Message;
+        if (o.fontSize > 0) t->text->fontSize = static_cast<float>(o.fontSize);
+    }
     Vec3 at{o.X, o.Y, 0};
     if (o.isRelatifPosition) at = {item->position.x + o.X, item->position.y + o.Y, item->position.z};
     item->position = at;

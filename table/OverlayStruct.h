@@ -10,7 +10,7 @@ struct OverlayStruct {
     int TypeOverlay = 1;           // 1: text announcement; other kinds show nothing
     int TextColor = 0;             // colour number (the template's colour is kept)
     int TypeAnimation = 2;         // 1: jump and fall back, 2: rise
-    int fontSize = 30;             // (the template's size is kept)
+    int fontSize = 30;             // text size in pixels
     int Delay = 5;                 // seconds shown
     float JumpHeight = 0;          // vertical target of the animation
     bool isRelatifPosition = true; // X and Y are added to the template's own position

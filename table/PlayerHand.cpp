@@ -352,7 +352,7 @@ void PlayerHand::PickCardsAnimation() {
     if (!DataManager::isLastEvent || !PlayerTag) return;
     Node* tag = PlayerTag;
     Tween::Scale(tag, {1.5f, 1.5f}, 2).SetEase(Ease::OutBounce).SetLoopPingPong(2).SetOnComplete([tag] {
-        Tween::Scale(tag, {1.1f, 1.1f}, 1);
+        Tween::Scale(tag, {1, 1}, 1); // back to its size, clear of the card count beside it
     });
     Tween::RotateBy(tag, 20, 1.5).SetEase(Ease::OutBounce).SetOnComplete([tag] {
         Tween::RotateBy(tag, -40, 2).SetEase(Ease::OutBounce).SetOnComplete([tag] {

@@ -83,15 +83,19 @@ void GameManager::ShowScoresText(const std::string& x) {
             label = std::to_string(scoreBID[k]) + "/" +
                     (bidPlayer[k] == -1 ? std::string("-")
                                         : std::to_string(bidPlayer[k]) + tbG(UserId[k] == bidderUserId)) +
-                    "     Score: " + std::to_string(scoreHand[k]);
+                    ScoreText(k);
         } else if (game >= 2 && game <= 5) {
-            label = "Points: " + std::to_string(scoreBID[k]) + "     Score: " + std::to_string(scoreHand[k]);
+            label = I18n::Translate("Points") + ": " + std::to_string(scoreBID[k]) + ScoreText(k);
         } else {
             label = std::to_string(scoreHand[k]);
         }
         GO_Scores[k]->text->richText = true;
         GO_Scores[k]->text->text = label;
     }
+}
+
+std::string GameManager::ScoreText(int k) const {
+    return "     " + I18n::Translate("Score") + ": " + std::to_string(scoreHand[k]);
 }
 
 void GameManager::SetScoreColor(int p) {
@@ -102,7 +106,7 @@ void GameManager::SetScoreColor(int p) {
         s = Wrap(s, "green");
     else if (BidWarnning[k] == "O")
         s = Wrap(s, "red");
-    std::string t = "     Score: " + std::to_string(scoreHand[k]);
+    std::string t = ScoreText(k);
     if (scoreHand[k] < 0) t = Wrap(t, "red");
     GO_Scores[k]->text->richText = true;
     GO_Scores[k]->text->text = s + t;
@@ -139,7 +143,7 @@ void GameManager::ShowScoresPanel(const std::string& s1) {
     Log::w("ShowScores ...", 1);
     if (!GO_ScoresPanel) return;
     std::vector<std::string> parts = Split(s1, '*');
-    ObjectsListToShow.push_back(GO_ScoresPanel);
+    ObjectsListToShow.push_back(GO_ScoresPanel->Ref());
     Node* winned = GO_ScoresPanel->FindRecursiveOrNull("WindedPoints");
     Node* buttons = GO_ScoresPanel->FindRecursiveOrNull("ButtonPanel");
     for (Node* n : {winned, buttons})
@@ -173,8 +177,9 @@ void GameManager::ShowScoresPanel(const std::string& s1) {
             if (Node* flag = circle->FindRecursiveOrNull("Flag")) flag->active = e.player_id > 0;
             if (Node* flagAI = circle->FindRecursiveOrNull("Flag_AI")) flagAI->active = e.player_id < 0;
         }
-        ObjectsListToShow.push_back(row);
+        ObjectsListToShow.push_back(row->Ref());
     }
+    SetText(GO_ScoresPanel->FindRecursiveOrNull("Summary"), HandSummary());
     if (Node* timer = GO_ScoresPanel->FindRecursiveOrNull("Timer"))
         SetTimer(timer, DataManager::NewHandDelay - 1);
     PanelAnimator::ShowPanel(GO_ScoresPanel, true);
@@ -192,20 +197,64 @@ void GameManager::ShowScoresPanel(const std::string& s1) {
                 if (UserId[i] == ranking[0].player_id) partnerWinner = getPartner(i + 1) == 4;
         const int points = ProfileManager::AddGameStats(false, position, partnerWinner);
         if (points > 0 && winned) {
-            ObjectsListToShow.push_back(winned);
+            ObjectsListToShow.push_back(winned->Ref());
             SetText(winned->FindRecursiveOrNull("Score"), std::to_string(points));
         }
-        if (buttons) ObjectsListToShow.push_back(buttons);
+        if (buttons) ObjectsListToShow.push_back(buttons->Ref());
         if (Node* quit = GO_ScoresPanel->FindRecursiveOrNull("ButtonQuitter"))
-            ObjectsListToShow.push_back(quit);
+            ObjectsListToShow.push_back(quit->Ref());
     }
     if (showListSequence) scene.sequences.Stop(showListSequence);
     showListSequence = scene.sequences.Start(ShowObjectsList(0.1));
 }
 
+// What the hand gave, read before the totals: tricks per team and the bids made or missed in 400 and
+// Tarneeb, the hand's points per seat in Leekha, the cards left per seat in UNO.
+std::string GameManager::HandSummary() const {
+    const int game = DataManager::typeGame;
+    const std::string sep = "   ·   ";
+    std::string out = I18n::Translate("Hand") + " " + std::to_string(handNo) + ":  ";
+    if (game >= 2) {
+        for (int k = 0; k < 4; ++k) {
+            const PlayerHand* seat = PlayerHand::Instance[k];
+            const std::string value =
+                game == 6 ? std::to_string(seat ? seat->hand.size() : 0) + " " + I18n::Translate("CardsLeft")
+                          : std::to_string(scoreBID[k]) + " " + I18n::Translate("Points");
+            out += (k ? sep : "") + NickNames[k] + " " + value;
+        }
+        return out;
+    }
+    const auto mark = [&](int k) { return std::string(scoreBID[k] >= bidPlayer[k] ? " \u2713" : " \u2717"); };
+    for (int team = 0; team < 2; ++team) {
+        const int a = team == 0 ? 3 : 0, b = team == 0 ? 1 : 2; // the local side first
+        out += (team ? sep : "") + NickNames[a] + " & " + NickNames[b] + " " +
+               std::to_string(scoreBID[a] + scoreBID[b]) + " " + I18n::Translate("Tricks");
+        if (game == 0)
+            for (int k : {a, b})
+                if (bidPlayer[k] > 0)
+                    out += "  " + NickNames[k] + " " + std::to_string(scoreBID[k]) + "/" +
+                           std::to_string(bidPlayer[k]) + mark(k);
+        for (int k : {a, b})
+            if (game == 1 && UserId[k] == bidderUserId && bidPlayer[k] > 0)
+                out += "  (" + I18n::Translate("Bid") + " " + std::to_string(bidPlayer[k]) + ": " +
+                       I18n::Translate(scoreBID[a] + scoreBID[b] >= bidPlayer[k] ? "Made" : "Missed") + ")";
+    }
+    return out;
+}
+
+void GameManager::AnnounceBidWinner() {
+    for (int k = 0; k < 4; ++k)
+        if (UserId[k] == bidderUserId && bidPlayer[k] > 0) {
+            Overlay::Show(NickNames[k] + " " + I18n::Translate("WinsTheBid") + ": " +
+                              std::to_string(bidPlayer[k]) + " " + GetTarneebG(),
+                          5, 1, 2, 44, 3, 300, true, 0, 0);
+            return;
+        }
+}
+
 Sequence GameManager::ShowObjectsList(double step) {
     while (!ObjectsListToShow.empty()) {
-        Node* n = ObjectsListToShow.front();
+        Node* n = ObjectsListToShow.front().get();
         ObjectsListToShow.erase(ObjectsListToShow.begin());
         if (n && !n->IsDestroyed()) n->active = true;
         co_await wait(step);

@@ -33,6 +33,8 @@ public:
     // Tricks taken in the hand and bid of seat index 0–3, as the score label shows them.
     virtual int ScoreBid(int /*seatIndex*/) { return 0; }
     virtual int BidOf(int /*seatIndex*/) { return -1; }
+    // Tells the table who won the bidding and with what (after the scores text of the bid end).
+    virtual void AnnounceBidWinner() {}
     // The local player plays himself ("Auto" off).
     virtual bool LocalPlaysHimself() { return true; }
 

@@ -140,7 +140,8 @@ void TablePlay::SetActivePlayerHand(PlayerHand* seat) {
     for (int i = 0; i < 4; ++i) {
         Node* label = host.ScoreLabel(i);
         if (!label) continue;
-        Vec2 to = seat && i + 1 == seat->player_no ? Vec2{1.5f, 1.3f} : Vec2{1, 1};
+        // Enough to be seen, not so much that the label leaves its box or the screen.
+        Vec2 to = seat && i + 1 == seat->player_no ? Vec2{1.15f, 1.15f} : Vec2{1, 1};
         Tween::Scale(label, to, 0.3).SetEase(Ease::OutQuad);
     }
 }

@@ -127,6 +127,7 @@ private:
     void LeekhaGiftTurn(const MessageStruct& m);
     void LeekhaGiftMade(const MessageStruct& m);
     void LeekhaGiftsHandedOver(const MessageStruct& m);
+    CardManager* HandedOverCard(const std::string& code, int giverSeat) const;
     Vec3 DeckPoint() const;
     Vec3 ScoreLabelPoint(int seatIndex) const;
 };

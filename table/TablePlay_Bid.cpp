@@ -4,9 +4,11 @@
 #include "base/SoundManager.h"
 #include "net/Network.h"
 #include "protocol/DataManager.h"
+#include "protocol/HiddenCard.h"
 #include "table/Bid.h"
 #include "table/CardManager.h"
 #include "table/Deck.h"
+#include "table/HiddenHands.h"
 #include "table/PlayerHand.h"
 #include "table/Ref.h"
 #include "table/TableHost.h"
@@ -127,6 +129,9 @@ void TablePlay::ev_bid_end(const MessageStruct& m) {
             Tarneeb = m.s2;
             if (GO_TarneebG) GO_TarneebG->SetActive(true);
             if (ref) SetSprite(GO_TarneebG, ref->GetTarneebG(m.s2));
+            host.ShowScoresText(m.x);
+            host.AnnounceBidWinner();
+            return;
         }
     } else {
         TableHost::Sound(31);
@@ -198,16 +203,42 @@ void TablePlay::LeekhaGiftMade(const MessageStruct& m) {
     seat->ActiveTimer(false, 0);
 }
 
+// A gift card as it comes to its receiver from its giver: a hidden one is one of the giver's backs; one
+// in view that the giver gave as a back takes that back's place.
+CardManager* TablePlay::HandedOverCard(const std::string& code, int giverSeat) const {
+    if (HiddenCard::Is(code)) return HiddenHands::GiftBack(giverSeat);
+    CardManager* card = getEntityById(code);
+    if (!card) return nullptr;
+    if (card->state == "table" && (!card->standIn || card->player_no == giverSeat)) {
+        // Laid down in view, or a back of the giver's that has the code already.
+        card->standIn = false;
+        return card;
+    }
+    CardManager* back = HiddenHands::GiftBack(giverSeat);
+    return back ? HiddenHands::TakeCode(code, *back) : card;
+}
+
 void TablePlay::LeekhaGiftsHandedOver(const MessageStruct& m) {
     host.ShowPanel(GO_LeekhaPanel, false);
     isLeekhaGiftTime = false;
     Log::w("EV_BID_END Leekha ...", 4);
     std::vector<std::string> f = Fields(m.s3);
+    // Every seat gives the same number of seats on: the local seat's own gift, in view, tells how many.
+    int step = 0;
     for (size_t i = 0; i + 1 < f.size() && i < 24; i += 2) {
-        CardManager* card = getEntityById(f[i]);
+        const CardManager* card = HiddenCard::Is(f[i]) ? nullptr : getEntityById(f[i]);
+        const PlayerHand* seat = SeatForUser(Number(f[i + 1], 0));
+        if (card && seat && card->player_no == 4 && seat->player_no != 4) step = seat->player_no;
+    }
+    for (size_t i = 0; i + 1 < f.size() && i < 24; i += 2) {
         const int user = Number(f[i + 1], 0);
         PlayerHand* seat = SeatForUser(user);
-        if (!card || !seat) continue;
+        if (!seat) continue;
+        const int giver = (seat->player_no - 1 - step + 4) % 4 + 1;
+        CardManager* card = HandedOverCard(f[i], giver);
+        if (!card) continue;
+        // On its way to the receiver: no other gift may take it meanwhile.
+        card->state = "given";
         card->node->rotation = 0;
         seat->TakeCardLater(card, (seat->player_no - 1) * 0.08);
         Log::w("Player id=" + std::to_string(user) + "  va prendre la carte " + f[i], 4);

@@ -2,9 +2,11 @@
 #include "base/I18n.h"
 #include "base/Log.h"
 #include "protocol/DataManager.h"
+#include "protocol/HiddenCard.h"
 #include "table/Bid.h"
 #include "table/CardManager.h"
 #include "table/Deck.h"
+#include "table/HiddenHands.h"
 #include "table/PlayerHand.h"
 #include "table/Ref.h"
 #include "table/TableHost.h"
@@ -28,6 +30,13 @@ bool IsLeekha(int game) {
 
 PlayerHand* LocalSeat() {
     return PlayerHand::Instance[3];
+}
+
+// The codes a deal shows (the local hand, Uno's open card): no stand-in may take one of them.
+std::vector<std::string> ShownCodes(const std::array<std::vector<std::string>, 4>& lists) {
+    std::vector<std::string> shown;
+    for (const auto& list : lists) shown.insert(shown.end(), list.begin(), list.end());
+    return shown;
 }
 
 } // namespace
@@ -64,10 +73,12 @@ void TablePlay::DealFast(const MessageStruct& m) {
     const std::array<std::vector<std::string>, 4> lists{SplitCodes(m.s1), SplitCodes(m.s2), SplitCodes(m.s3),
                                                         SplitCodes(m.s4)};
     const std::array<int, 4> ids{m.i1, m.i2, m.i3, m.i4};
+    const std::vector<std::string> shown = ShownCodes(lists);
     for (int i = 0; i < N; ++i)
         for (int k = 0; k < 4; ++k)
             if (i < static_cast<int>(lists[k].size()))
-                if (PlayerHand* seat = SeatForUser(ids[k])) seat->TakeCard(getEntityById(lists[k][i]), 0, 20);
+                if (PlayerHand* seat = SeatForUser(ids[k]))
+                    seat->TakeCard(HiddenHands::ForCode(lists[k][i], seat, shown), 0, 20);
     if (DataManager::typeGame == kUnoGame) OpenUnoCard(m.s4);
     HandsArrange(0.5);
     if (Deck::Instance) Deck::Instance->EndPosition(1);
@@ -82,11 +93,13 @@ Sequence TablePlay::DealSlow(MessageStruct m) {
     const std::array<std::vector<std::string>, 4> lists{SplitCodes(m.s1), SplitCodes(m.s2), SplitCodes(m.s3),
                                                         SplitCodes(m.s4)};
     const std::array<int, 4> ids{m.i1, m.i2, m.i3, m.i4};
+    const std::vector<std::string> shown = ShownCodes(lists);
     co_await wait(d);
     for (int i = 0; i < N; ++i) {
         for (int k = 0; k < 4; ++k)
             if (i < static_cast<int>(lists[k].size()))
-                if (PlayerHand* seat = SeatForUser(ids[k])) seat->TakeCard(getEntityById(lists[k][i]), d, 20);
+                if (PlayerHand* seat = SeatForUser(ids[k]))
+                    seat->TakeCard(HiddenHands::ForCode(lists[k][i], seat, shown), d, 20);
         co_await wait(d);
     }
     if (DataManager::isLastEvent) co_await wait(1.5);
@@ -204,14 +217,18 @@ void TablePlay::ev_player_play_card(const MessageStruct& m) {
 }
 
 void TablePlay::depositCard(const std::string& cardId, int userId, int special, int order) {
-    CardManager* card = getEntityById(cardId);
+    PlayerHand* seat = PlayerHand::ForUserId(userId);
+    // A hidden gift card is one of the seat's backs (none once the gifts were handed over); a code in
+    // view turns the seat's card face up.
+    const bool back = HiddenCard::Is(cardId);
+    if (back && !isLeekhaGiftTime) return;
+    CardManager* card = back ? HiddenHands::StandInOf(seat) : HiddenHands::Claim(cardId, seat);
     ShowWaitSpin(false, 0);
     if (!card) return;
     Log::w("depositCard card=" + cardId + " user=" + std::to_string(userId) +
                " order=" + std::to_string(order) + " special=" + std::to_string(special),
            4);
     RotationAnimation(1);
-    PlayerHand* seat = PlayerHand::ForUserId(userId);
     if (DataManager::typeGame == kUnoGame && seat && ref)
         SetSprite(GO_LastPlayedCards[seat->player_no - 1], ref->GetCardImageByCode(card->cardCod));
     if (!seat) return;
@@ -232,7 +249,7 @@ void TablePlay::depositCard(const std::string& cardId, int userId, int special, 
         Node* anchor = GO_TableCards[DataManager::typeGame == kUnoGame ? 4 : card->player_no - 1];
         card->ChangeParent(anchor, "table", 0);
     }
-    seat->removeFromHand(cardId, special);
+    seat->removeFromHand(card->entityId, special);
     if (ActivePlayerHand) ActivePlayerHand->ActiveZoom(false);
 }
 

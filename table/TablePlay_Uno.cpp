@@ -3,6 +3,7 @@
 #include "protocol/DataManager.h"
 #include "table/CardManager.h"
 #include "table/Deck.h"
+#include "table/HiddenHands.h"
 #include "table/PlayerHand.h"
 #include "table/TableHost.h"
 #include "table/TablePlay.h"
@@ -43,7 +44,8 @@ void TablePlay::ev_send_picked_card(const MessageStruct& m) {
     std::vector<std::string> codes = SplitCodes(m.s1);
     const int n = std::min(m.i2, static_cast<int>(codes.size()));
     const bool uno = DataManager::typeGame == kUnoGame;
-    for (int i = 0; i < n; ++i) seat->TakeCard(getEntityById(codes[i]), uno ? 1 + 0.2 * i : 0, 3);
+    for (int i = 0; i < n; ++i)
+        seat->TakeCard(HiddenHands::ForCode(codes[i], seat), uno ? 1 + 0.2 * i : 0, 3);
     HandsArrange(2);
     for (PlayerHand* s : PlayerHand::Instance)
         if (s) s->PlayerHandImageAnimation(m.PlayerTarget);

@@ -13,9 +13,11 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-symbola libfontconfig-dev libpng-dev
   # network, HTTP, passwords, storage, command lines
-  libboost-dev libssl-dev libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
+  libboost-dev libssl-dev openssl libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
   # the game server's production database and the tests' own throw-away one
   libpqxx-dev postgresql
+  # players' photos on the game server: decoded and written again, pixels only
+  libstb-dev
   # drawing the game's pictures (tools/artgen)
   libcairo2-dev libjpeg-dev
   # tests of windows and pictures

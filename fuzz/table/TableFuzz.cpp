@@ -1,7 +1,7 @@
 // The game table's receive path fed a server's messages, headless: an online table of room 5 (robots
 // -1, -2, -3 at seats 1-3, the local player 10 at seat 4) takes the lines of the input as received
-// texts. The first line is the game type (0-6); "~" runs one frame, "~N" N frames (up to 120); any
-// other line is queued as a received text. Handling never breaks.
+// texts. The first line is the game type (0-6); "~" runs one frame, "~N" N frames (up to 240 frames
+// in all); any other line is queued as a received text. Handling never breaks.
 #include "base/I18n.h"
 #include "fuzz/FuzzSupport.h"
 #include "net/Network.h"
@@ -24,6 +24,7 @@ using namespace kerno;
 namespace {
 
 constexpr std::size_t kMaxLines = 300;
+constexpr int kMaxFrames = 240;
 constexpr int kLocalId = 10;
 constexpr double kFrame = 1.0 / 60;
 
@@ -82,13 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = TextFields::Split(fuzz::Text(data, size), '\n');
     if (lines.empty() || lines.size() > kMaxLines) return 0;
     std::unique_ptr<Scene> scene = OpenTable(std::clamp(Number(lines[0], 1), 0, 6));
+    int framesLeft = kMaxFrames;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
         if (!line.starts_with("~")) {
             Network::AddReceivedMessage(std::string(line));
             continue;
         }
-        const int frames = std::clamp(line.size() > 1 ? Number(line.substr(1), 1) : 1, 0, 120);
+        const int frames = std::clamp(line.size() > 1 ? Number(line.substr(1), 1) : 1, 0, framesLeft);
+        framesLeft -= frames;
         for (int f = 0; f < frames; ++f) scene->Update(kFrame);
     }
     scene->Update(kFrame);

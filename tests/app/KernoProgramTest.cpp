@@ -1,3 +1,4 @@
+#include "app/SingleTable.h"
 #include "base/Config.h"
 #include "tests/base/TempDataDir.h"
 
@@ -142,6 +143,42 @@ TEST_F(KernoProgramTest, ASeedReplaysTheSameDemoGame) {
     EXPECT_GT(play("run1.txt").size(), 1000u);
     EXPECT_EQ(play("run1.txt"), play("run2.txt"));
     EXPECT_TRUE(std::filesystem::exists(data.path / "kerno-final-uno.png"));
+}
+
+TEST(SingleTableTest, CardsReadAsPlayersNameThem) {
+    const struct {
+        const char* code;
+        int game;
+        const char* read;
+    } cases[] = {{"2P", 1, "2\u2660"},     {"10C", 0, "10\u2665"}, {"VK", 2, "J\u2666"},
+                 {"DT", 1, "Q\u2663"},     {"RC", 1, "K\u2665"},   {"1P", 1, "A\u2660"},
+                 {"BS", 6, "blue skip"},   {"GT", 6, "green +2"},  {"Y7", 6, "yellow 7"},
+                 {"RR", 6, "red reverse"}, {"WF", 6, "wild +4"}};
+    for (const auto& c : cases) EXPECT_EQ(SingleTable::ReadableCard(c.code, c.game), c.read) << c.code;
+}
+
+// The demo as run.sh plays it: readable lines, each hand begun once, every seat's tricks, a team's win,
+// no mark-up, and a log folder for a bug report.
+TEST_F(KernoProgramTest, TheHeadlessDemoTellsTheGameAsAPlayerReadsIt) {
+    const std::string cd = "cd " + data.path.string() + " && ";
+    ASSERT_EQ(std::system((cd + KERNO_PROGRAM + " --data-dir " + data.path.string() +
+                           " --headless --single tarneeb --autoplay --seed 5 >out.txt 2>&1")
+                              .c_str()),
+              0);
+    const std::string out = Output();
+    EXPECT_EQ(out.find("<color"), std::string::npos);
+    EXPECT_EQ(out.find("--- hand 1 begins"), out.rfind("--- hand 1 begins"));
+    EXPECT_NE(out.find(" to Player 4 (seat 4)"), std::string::npos);
+    EXPECT_NE(out.find(" plays "), std::string::npos);
+    for (std::size_t at = out.find(" plays "); at != std::string::npos; at = out.find(" plays ", at + 1)) {
+        const std::string card = out.substr(at + 7, out.find('\n', at) - at - 7);
+        EXPECT_TRUE(!card.empty() && std::string("CPKT").find(card.back()) == std::string::npos)
+            << card; // a code such as "2P" ends with its suit letter, "2\u2660" with a sign
+    }
+    const std::size_t won = out.find("won by ");
+    ASSERT_NE(won, std::string::npos);
+    EXPECT_LT(out.find(" & ", won), out.find('\n', won)); // partners win together
+    EXPECT_TRUE(std::filesystem::is_directory(data.path / "Logs"));
 }
 
 } // namespace

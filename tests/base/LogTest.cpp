@@ -74,12 +74,20 @@ TEST_F(LogTest, InitCreatesSceneFileAndLinesCarryTheTime) {
     EXPECT_EQ(ReadAll(Log::LogFileName), "");
 }
 
-TEST_F(LogTest, OffMeansNoFolderNoFileNoOutput) {
+// Logging off: nothing on the console, but the scene's file in Logs/ keeps the errors, so
+// that a player has a log to send with a bug report.
+TEST_F(LogTest, OffKeepsOnlyErrorsInTheFile) {
     Log::Init("Menu", false);
-    Log::w("x", 5);
+    ASSERT_FALSE(Log::LogFileName.empty());
+    EXPECT_EQ(std::filesystem::path(Log::LogFileName).parent_path(), data.path / "Logs");
+    Log::w("routine", 1);
+    Log::w("warning", 4);
+    Log::w("error", 5);
     EXPECT_TRUE(console.empty());
-    EXPECT_TRUE(Log::LogFileName.empty());
-    EXPECT_FALSE(std::filesystem::exists(data.path / "Logs"));
+    std::string text = ReadAll(Log::LogFileName);
+    EXPECT_EQ(text.find("routine"), std::string::npos);
+    EXPECT_EQ(text.find("warning"), std::string::npos);
+    EXPECT_NE(text.find("####   error"), std::string::npos);
 }
 
 TEST_F(LogTest, UnwritableFileDoesNotStopTheCaller) {
@@ -94,6 +102,8 @@ TEST_F(LogTest, MarkupBecomesTerminalColours) {
     EXPECT_EQ(Log::MarkupToAnsi(Log::ConsoleForm("x", 5)), "\033[31mx\033[0m");
     EXPECT_EQ(Log::MarkupToAnsi(Log::ConsoleForm("a<b", 6)), "\033[38;5;214ma<b\033[0m");
     EXPECT_EQ(Log::MarkupToAnsi("plain <tag> text"), "plain <tag> text");
+    // Not a terminal: the mark-up goes, the text stays.
+    EXPECT_EQ(Log::MarkupToAnsi(Log::ConsoleForm("a<b", 6), false), "a<b");
 }
 
 TEST_F(LogTest, TimeFormats) {

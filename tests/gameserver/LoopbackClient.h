@@ -55,6 +55,19 @@ public:
         }
     }
 
+    // Exactly `size` bytes as they arrive, frames undecoded; fewer when the connection ends first.
+    std::string ReadBytes(std::size_t size) {
+        std::string bytes(size, '\0');
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::recv(fd, bytes.data() + got, size - got, 0);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        return bytes;
+    }
+
     // True when the server ends the connection (FIN or RST) before the read time-out; frames still
     // arriving are skipped.
     bool Closed() {

@@ -20,9 +20,9 @@ GameServerSettings LoopbackSettings() {
 class Transport : public ::testing::Test {
 protected:
     void Start(GameServerSettings settings = LoopbackSettings()) {
-        server = std::make_unique<GameServer>(settings, app);
+        server = std::make_unique<GameServer>(settings);
         app.outbox = &server->Sessions();
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(server->Start(app));
     }
     void TearDown() override {
         if (server) server->Stop();
@@ -46,7 +46,8 @@ TEST_F(Transport, FramesSplitAcrossWritesAndSeveralInOneWriteAreAnsweredInOrder)
     EXPECT_EQ(client.Read(), "echo:two");
     EXPECT_EQ(client.Read(), "echo:x#y"); // a client frame is one message, never split at "#"
     ASSERT_TRUE(client.Send("BATCH"));
-    EXPECT_EQ(client.Read(), "m1#m2#m3");
+    // Several messages in one frame joined by "#", under a header holding only the length.
+    EXPECT_EQ(client.ReadBytes(21), "{\"len\":8}\r\n\r\nm1#m2#m3");
 }
 
 TEST_F(Transport, ABrokenFrameClosesOnlyItsConnection) {

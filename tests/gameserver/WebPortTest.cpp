@@ -31,9 +31,9 @@ protected:
         settings.textPort = settings.picturePort = settings.webPort = 0;
         settings.threads = 2;
         settings.webRoot = std::move(webRoot);
-        server = std::make_unique<GameServer>(settings, app);
+        server = std::make_unique<GameServer>(settings);
         app.outbox = &server->Sessions();
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(server->Start(app));
     }
     void TearDown() override {
         if (server) server->Stop();
@@ -108,9 +108,8 @@ TEST_F(WebPort, HealthAndMetricsAnswerOverHttp) {
     EXPECT_EQ(Get("/healthz").status, 200u);
     EXPECT_EQ(Get("/healthz").body, "ok\n");
     LoopbackClient player(server->TextPort());
-    ASSERT_TRUE(player.Send("hello"));
-    ASSERT_EQ(player.Read(), "echo:hello");
-    server->Metrics().SetLoggedInPlayers(1);
+    ASSERT_TRUE(player.Send("LOGIN"));
+    ASSERT_EQ(player.Read(), "OK");
     server->Metrics().SetRooms("Tarneeb", "Playing", 2);
     server->Metrics().ObserveRoomStep(0.002);
     const HttpReply metrics = Get("/metrics");
@@ -118,7 +117,7 @@ TEST_F(WebPort, HealthAndMetricsAnswerOverHttp) {
     EXPECT_EQ(metrics.contentType, "text/plain; version=0.0.4");
     for (const char* line :
          {"kerno_connections{channel=\"text\"} 1\n", "kerno_players_logged_in 1\n",
-          "kerno_messages_in_total 1\n", "kerno_bytes_out_total 10\n",
+          "kerno_messages_in_total 1\n", "kerno_bytes_out_total 2\n",
           "kerno_rooms{game=\"Tarneeb\",state=\"Playing\"} 2\n",
           "kerno_room_step_seconds_bucket{le=\"0.005\"} 1\n", "kerno_room_step_seconds_count 1\n"})
         EXPECT_NE(metrics.body.find(line), std::string::npos) << line << metrics.body;

@@ -143,6 +143,21 @@ TEST_F(LobbyTest, RoomJoinedOpensTheTableWithTheServersParameters) {
     EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
 }
 
+// Room messages and answers the lobby does not handle never hold up the queue: they are dropped, and
+// the room joined behind them opens the table in the same frame.
+TEST_F(LobbyTest, MessagesNotForTheLobbyDoNotJamTheQueue) {
+    Network::ConnectionStatus = Status::ConnectedAuthentificated;
+    Open(Lobby::Make());
+    Receive("R", Consts::EV_CARD_DISTRIBUTION, 1);
+    Receive("P", Consts::EV_PLAYER_PLAY_CARD, 2);
+    Receive("F", Consts::EV_LEADERBOARD_RESPONSE, 3);
+    Receive("L", Consts::EV_LOBY_ROOM_JOINED, 88, "", "", "param-text", 1, 42);
+    Frames(1);
+    EXPECT_EQ(switches, std::vector<std::string>{"Game"});
+    EXPECT_EQ(ProfileManager::room_id, 88);
+    EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
+}
+
 TEST_F(LobbyTest, RoomCreationWarnsAtSixSecondsAndQuitsAtTen) {
     Network::ConnectionStatus = Status::ConnectedAuthentificated;
     Open(Lobby::Make());
@@ -167,6 +182,29 @@ TEST_F(LobbyTest, RoomCreationWarnsAtSixSecondsAndQuitsAtTen) {
     Frames(100);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(switches, std::vector<std::string>{"Game"});
+}
+
+TEST_F(LobbyTest, QuickPlayAsksForAnyRoomOfTheGameAndTheAnswerSeatsThePlayer) {
+    DataManager::typeGame = 1;
+    Network::ConnectionStatus = Status::Connected; // not logged in: nothing is asked
+    Open(Lobby::Make());
+    lobby().OnQuickPlayButtonClicked();
+    EXPECT_TRUE(SentWith(Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY).empty());
+
+    Network::ConnectionStatus = Status::ConnectedAuthentificated;
+    Click("QuickPlayButton");
+    auto asks = SentWith(Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY);
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0].Dest, "L");
+    EXPECT_EQ(asks[0].i1, 1);
+    EXPECT_EQ(asks[0].i2, 42);
+    // Room traffic left from a table is dropped instead of holding the answer back.
+    Receive("R", Consts::EV_PLAYER_PLAY_CARD);
+    Receive("L", Consts::EV_LOBY_ROOM_JOINED, 93, "", "", "param", 0, 17);
+    Frames(3);
+    EXPECT_EQ(switches, std::vector<std::string>{"Game"});
+    EXPECT_EQ(ProfileManager::room_id, 93);
+    EXPECT_EQ(DataManager::Masterplayer_id, 17) << "the room's master, as the server names him";
 }
 
 TEST_F(LobbyTest, SinglePlayAndExit) {

@@ -136,13 +136,16 @@ TEST_F(MenuManagerTest, UnreadCountIsAskedWithGrowingWaitsOnlyWhileConnected) {
     EXPECT_FALSE(Find("NbMessages")->active);
 }
 
-TEST_F(MenuManagerTest, CommunityScreensNeedAConnectionAndThePolicyOpensTheSite) {
+TEST_F(MenuManagerTest, CommunityScreensNeedAConnectionAndThePolicyShowsTheTerms) {
     Config::Set("Lang", "EN");
     Config::Set("ConditionsAccept", "Yes");
     Open(MenuManager::Make());
     Click("LeaderboardButton");
     Click("ChatButton");
     EXPECT_TRUE(switches.empty());
+    Node* modal = Find("ModalMessage");
+    ASSERT_TRUE(modal);
+    EXPECT_TRUE(modal->active); // offline: the player is told why, and a connection is tried
     Network::ConnectionStatus = Network::NetworkStatus::Connected;
     Click("FriendsButton");
     EXPECT_EQ(switches, std::vector<std::string>{"Freinds"});
@@ -152,11 +155,35 @@ TEST_F(MenuManagerTest, CommunityScreensNeedAConnectionAndThePolicyOpensTheSite)
     Click("Help3");
     EXPECT_EQ(DataManager::typeGame, 6);
     Click("PolicyButton");
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], MenuManager::WebSite + "policy.html");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Find("Conditions")->active);
+    Click("ExitButton"); // asks first
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(Find("QuitConfirm")->active);
+    Click("QuitNo");
+    EXPECT_FALSE(Find("QuitConfirm")->active);
     Click("ExitButton");
+    Click("QuitYes");
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(Network::isConnected());
+}
+
+// Escape goes back one screen at a time; on the home panel it asks before quitting.
+TEST_F(MenuManagerTest, BackClosesThenReturnsThenAsksToQuit) {
+    Config::Set("Lang", "EN");
+    Config::Set("ConditionsAccept", "Yes");
+    Open(MenuManager::Make());
+    Click("PlayButton");
+    ASSERT_TRUE(Find("GamesPanel")->active);
+    scene->onBack();
+    EXPECT_FALSE(Find("GamesPanel")->active);
+    EXPECT_TRUE(Find("HomePanel")->active);
+    EXPECT_EQ(quits, 0);
+    scene->onBack();
+    EXPECT_TRUE(Find("QuitConfirm")->active);
+    scene->onBack();
+    EXPECT_FALSE(Find("QuitConfirm")->active);
+    EXPECT_EQ(quits, 0);
 }
 
 TEST(MenuButtonGroupTest, OnlyThePressedTabIsUnusable) {

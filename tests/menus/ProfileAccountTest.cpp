@@ -1,6 +1,7 @@
 #include "protocol/Consts.h"
 #include "protocol/Json.h"
 #include "tests/base/LogCapture.h"
+#include "tests/base/WaitFor.h"
 #include "tests/menus/MenusFixture.h"
 #include "ui/InputField.h"
 #include "ui/Toggle.h"
@@ -153,6 +154,11 @@ TEST_F(ProfileAccountTest, SignUpShowsTheErrorOrSendsTheNewProfileWithoutLogging
     Toggle::Set(*panel->FindRecursiveOrNull("Women"), true);
     LogCapture log;
     Click("SaveButton");
+    // The geolocation lookup runs beside the frames; the sign-up goes out once it has failed.
+    ASSERT_TRUE(WaitFor([&] {
+        Frames(1);
+        return !SentWith(Consts::EV_PROFILE_PLAYER_ASK_CREATE).empty();
+    }));
     auto fpac = SentWith(Consts::EV_PROFILE_PLAYER_ASK_CREATE);
     ASSERT_EQ(fpac.size(), 1u);
     EXPECT_EQ(fpac[0].s2, "Layla");
@@ -164,6 +170,14 @@ TEST_F(ProfileAccountTest, SignUpShowsTheErrorOrSendsTheNewProfileWithoutLogging
     EXPECT_FALSE(panel->FindRecursiveOrNull("SaveButton")->active);
     EXPECT_TRUE(panel->FindRecursiveOrNull("WaitSpin")->active);
     EXPECT_FALSE(log.Contains("pw-4321"));
+
+    // The server refuses a taken nickname: the panel says so and stops waiting.
+    Receive("F", Consts::EV_PROFILE_SERVER_REFUSE_LOGIN, 3);
+    Frames(1);
+    EXPECT_TRUE(panel->active);
+    EXPECT_EQ(TextOf(panel, "Box/Face/ErrorMsg"), I18n::Translate("NicknameTaken"));
+    EXPECT_TRUE(panel->FindRecursiveOrNull("SaveButton")->active);
+    EXPECT_FALSE(panel->FindRecursiveOrNull("WaitSpin")->active);
 }
 
 TEST_F(ProfileAccountTest, SuggestionGivesARobotNameAndTheLastFourDigitsOfTheDraw) {

@@ -181,7 +181,7 @@ TEST(ConstsTest, GetNameGivesTheConstantOrTheCode) {
 }
 
 TEST(ConstsTest, EveryCodeIsShortAndSafeForTheWire) {
-    EXPECT_EQ(Consts::constants().size(), 69u);
+    EXPECT_EQ(Consts::constants().size(), 70u); // the specified codes and the lobby's quick play "LCAQP"
     for (const auto& [code, name] : Consts::constants()) {
         EXPECT_TRUE(code.size() >= 1 && code.size() <= 12) << code;
         EXPECT_EQ(code.find_first_of(";#"), std::string::npos) << code;

@@ -23,6 +23,26 @@ TEST(RoomBidding, TarneebLastSeatTakesSevenWhenEveryoneElsePassed) {
     EXPECT_EQ(d.room->getPlayerNumber(d.Last("PPC")->PlayerTarget), lastSeat); // the declarer leads
 }
 
+// The declarer's own suit becomes the trump; a text that names no suit keeps the room's proposal.
+TEST(RoomBidding, TarneebTrumpIsTheDeclarersSuitOrElseHisProposal) {
+    constexpr int kMe = 1004;
+    for (const std::string named : {"P", "x"}) {
+        RoomDriver d(1, 21, {-1, -2, -3, kMe});
+        d.Start();
+        ASSERT_TRUE(d.StepUntil("BYT"));
+        const std::string proposed = d.Last("BYT")->s2;
+        const std::string chosen = named == "P" && proposed == "P" ? "K" : named;
+        d.Send("BPC", kMe, [&](MessageStruct& m) {
+            m.i1 = 13;
+            m.i2 = kMe;
+            m.s1 = chosen;
+        });
+        ASSERT_TRUE(d.StepUntil("BE"));
+        EXPECT_EQ(d.room->CG.tarneebPlayerBider, 4) << chosen;
+        EXPECT_EQ(d.Last("BE")->s2, chosen.size() == 1 && chosen != "x" ? chosen : proposed) << chosen;
+    }
+}
+
 // Too low a total: the same hand is dealt again, led by the next seat of the game.
 TEST(RoomBidding, FourHundredDealsAgainWhenTheBidsAreTooLow) {
     RoomDriver d(0, 11);

@@ -1,5 +1,6 @@
 #include "server/SrvRoom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>

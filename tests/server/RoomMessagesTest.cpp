@@ -165,6 +165,7 @@ TEST_F(RoomLog, ChoicesAtTheWrongTimeOrFromTheWrongPlayerAreRefused) {
         {"PCC", kMe, "2C", 1, "Error, PlayerHasChoosedCard ingorée car status=WaitingPlayerToBid"},
         {"BPC", -1, "", 5, "SrvRoom 0: \"BPC\" from seat 0 refused: no person sits there"},
         {"BPC", kMe, "", 1, "Error, PlayerHasChoosedBid ingorée car non valide:1"},
+        {"BPC", kMe, "", 14, "Error, PlayerHasChoosedBid ingorée car non valide:14"},
         {"PAPC", kMe, "", 1, "SrvRoom 0: \"PAPC\" from seat 4 refused: not this seat's turn to draw"},
     };
     for (const Case& c : whileBidding) refuse(c);

@@ -92,6 +92,19 @@ TEST(RoomRefusals, OnlineMessagesFromTheWrongSeatOrWithWrongIdsChangeNothing) {
          SrvRoom::Intake::Limited, "\"GARM\" from seat 3 limited"},
         {"a resend from nobody's seat", 0, [](MessageStruct& m) { m.CodeMsg = Consts::EV_ASK_RESEND_MSG; },
          SrvRoom::Intake::Refused, "from seat 0 refused"},
+        {"an emoji out of range", 3,
+         [](MessageStruct& m) {
+             m.CodeMsg = Consts::EV_ROOM_MSG_EMOJ;
+             m.PlayerTarget = 1001;
+             m.i1 = 12;
+         },
+         SrvRoom::Intake::Refused, "refused: no emoji 12"},
+        {"a chat to nobody", 3,
+         [](MessageStruct& m) {
+             m.CodeMsg = Consts::EV_ROOM_MSG_CHAT;
+             m.PlayerTarget = 4242;
+         },
+         SrvRoom::Intake::Refused, "refused: its target sits nowhere"},
     };
     DataManager::isDebugLog = true;
     for (const Case& c : cases) {
@@ -106,7 +119,61 @@ TEST(RoomRefusals, OnlineMessagesFromTheWrongSeatOrWithWrongIdsChangeNothing) {
         EXPECT_EQ(StateOf(*r.room), before) << c.what;
     }
     DataManager::isDebugLog = false;
+
+    // A chat goes out cleaned of the separators; a second one at once is limited.
+    MessageStruct chat = r.FromSeat(3, Consts::EV_ROOM_MSG_CHAT);
+    chat.PlayerTarget = 1001;
+    chat.s1 = "hi;#there";
+    ASSERT_EQ(r.room->ReceiveFrom(3, chat), SrvRoom::Intake::Accepted);
+    EXPECT_EQ(r.room->listMessage.back().s1, "hithere");
+    const RoomState before = StateOf(*r.room);
+    EXPECT_EQ(r.room->ReceiveFrom(3, chat), SrvRoom::Intake::Limited);
+    EXPECT_TRUE(capture.Contains("\"RMC\" from seat 3 limited: one table message a seat every 1 s"));
+    EXPECT_EQ(StateOf(*r.room), before);
     EXPECT_TRUE(r.faults.empty());
+}
+
+// Online, a card names its trick: one for the trick before or the trick after is not this turn's.
+TEST(RoomRefusals, OnlineCardsForAnotherTrickAreRefusedOnBothSides) {
+    RoomSettings settings = RoomSettings::Online(GameType::Tarneeb);
+    settings.seed = 9;
+    SeatedRoom r(settings);
+    r.answerTurns = false;
+    r.Seat(1, 1001);
+    r.Seat(3, 1003);
+    ASSERT_EQ(r.room->ReceiveFrom(1, r.FromSeat(1, Consts::EV_START_GAME)), SrvRoom::Intake::Accepted);
+    ASSERT_TRUE(r.StepUntil(
+        [&] {
+            return r.room->status == SrvRoom::Status::WaitingPlayerToPlay && r.room->CG.currentPlayer == 3 &&
+                   r.room->CG.trickNo > 1;
+        },
+        20000));
+    std::string mine;
+    for (const std::string& card : CardGameRules52::cardCod)
+        if (r.room->CG.player_no[r.room->CG.getCardIndex(card)] == 3 && r.room->CG.isPlayableCard(3, card))
+            mine = card;
+    ASSERT_FALSE(mine.empty());
+    LogCapture capture;
+    DataManager::isDebugLog = true;
+    const int trick = r.room->CG.trickNo;
+    for (int other : {trick - 1, trick + 1}) {
+        capture.lines.clear();
+        const RoomState before = StateOf(*r.room);
+        MessageStruct m = r.FromSeat(3, Consts::EV_PLAYER_PLAY_CHOOSE_CARD);
+        m.PlayerTarget = 1003;
+        m.s1 = mine;
+        m.trickNo = other;
+        r.room->ReceiveFrom(3, m);
+        EXPECT_TRUE(capture.Contains("ingorée car trick_no=" + std::to_string(other))) << other;
+        EXPECT_EQ(StateOf(*r.room), before) << "trick " << other << " while " << trick << " is played";
+    }
+    MessageStruct now = r.FromSeat(3, Consts::EV_PLAYER_PLAY_CHOOSE_CARD);
+    now.PlayerTarget = 1003;
+    now.s1 = mine;
+    now.trickNo = trick;
+    r.room->ReceiveFrom(3, now);
+    DataManager::isDebugLog = false;
+    EXPECT_EQ(r.room->choosedCard, mine);
 }
 
 TEST(RoomRefusals, OnlyTheMasterPausesAndThePauseEndsByItself) {

@@ -1,6 +1,7 @@
 #include "tests/server/SeatedRoom.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace kerno {
@@ -97,6 +98,27 @@ TEST(RoomSeats, AHeldSeatIsFreeOnceTheHoldEnds) {
     EXPECT_EQ(r.room->Join(2, other), SrvRoom::Seating::Seated);
 }
 
+// The room stops when its last person leaves and goes on when he comes back; a person sitting down
+// does not end the master's pause.
+TEST(RoomSeats, TheLastDepartureStopsTheRoomUntilSomeoneSits) {
+    SeatedRoom r(Online(0, 9));
+    SeatAndStart(r, {1});
+    for (int i = 0; i < 20; ++i) r.Step();
+    r.Leave(1);
+    EXPECT_TRUE(r.room->isRoomInPause);
+    const int steps = r.room->nb_events;
+    r.room->DoEvents(30);
+    EXPECT_EQ(r.room->nb_events, steps);
+    PlayerData back;
+    back.Id = 1001;
+    ASSERT_EQ(r.room->Join(1, back), SrvRoom::Seating::Returned);
+    EXPECT_FALSE(r.room->isRoomInPause);
+
+    ASSERT_EQ(r.room->ReceiveFrom(1, r.FromSeat(1, Consts::EV_ROOM_PAUSE)), SrvRoom::Intake::Accepted);
+    r.Seat(2, 1002);
+    EXPECT_TRUE(r.room->isRoomInPause);
+}
+
 TEST(RoomSeats, AnOnlineRoomWaitsForItsMasterOrTheWaitingLimit) {
     SeatedRoom r(Online(6, 8));
     r.Seat(1, 1001);
@@ -109,41 +131,65 @@ TEST(RoomSeats, AnOnlineRoomWaitsForItsMasterOrTheWaitingLimit) {
     EXPECT_EQ(r.room->listMessage.front().CodeMsg, Consts::EV_NEW_GAME);
 }
 
-// Each room runs with its own seed: a trace of so many steps, as its record delivery saw it.
-std::uint64_t Trace(int game, bool online, int steps) {
-    RoomSettings s = online ? RoomSettings::Online(*GameType::FromNumber(game))
-                            : RoomSettings::Single(*GameType::FromNumber(game));
-    s.seed = 31 + game;
+// An all-robot room with its own seed (none: an online room seeds itself), and a digest of what its
+// record delivery saw.
+struct TracedRoom {
     std::uint64_t digest = 14695981039346656037ULL;
-    SrvRoom room(s);
-    room.SetRecordDelivery([&digest](const std::string& text, const std::string&) {
-        for (char c : text) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    });
-    room.init();
-    room.SetPlayerId(-1, -2, -3, -4, "A1", "A2", "A3", "A4");
-    room.StartGame();
-    for (int i = 0; i < steps; ++i) room.DoEvents(room.TimeToNextStep() + 0.001f);
-    return digest;
-}
+    std::unique_ptr<SrvRoom> room;
+
+    TracedRoom(int game, bool online, std::optional<std::uint64_t> seed = {}) {
+        RoomSettings s = online ? RoomSettings::Online(*GameType::FromNumber(game))
+                                : RoomSettings::Single(*GameType::FromNumber(game));
+        s.seed = seed;
+        room = std::make_unique<SrvRoom>(s);
+        room->SetRecordDelivery([this](const std::string& text, const std::string&) {
+            for (char c : text) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        });
+        room->init();
+        room->SetPlayerId(-1, -2, -3, -4, "A1", "A2", "A3", "A4");
+        room->StartGame();
+    }
+    void Step() { room->DoEvents(room->TimeToNextStep() + 0.001f); }
+};
 
 // Rooms of all seven types in both modes, taking turns step by step on four threads, replay exactly
 // what each plays alone: nothing a room reads or draws is shared.
 TEST(RoomSeats, RoomsOfEveryTypeAndModeOnFourThreadsPlayAsAlone) {
     constexpr int kSteps = 1500;
-    std::vector<std::pair<int, bool>> rooms;
+    std::vector<std::pair<int, bool>> kinds;
     for (int game = 0; game < GameType::kCount; ++game)
-        for (bool online : {false, true}) rooms.emplace_back(game, online);
-    std::vector<std::uint64_t> alone, together(rooms.size());
-    for (const auto& [game, online] : rooms) alone.push_back(Trace(game, online, kSteps));
-
+        for (bool online : {false, true}) kinds.emplace_back(game, online);
+    std::vector<std::uint64_t> alone, together(kinds.size());
+    for (const auto& [game, online] : kinds) {
+        TracedRoom r(game, online, 31 + game);
+        for (int i = 0; i < kSteps; ++i) r.Step();
+        alone.push_back(r.digest);
+    }
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
-            for (std::size_t k = t; k < rooms.size(); k += 4)
-                together[k] = Trace(rooms[k].first, rooms[k].second, kSteps);
+            std::vector<std::pair<std::size_t, std::unique_ptr<TracedRoom>>> mine;
+            for (std::size_t k = t; k < kinds.size(); k += 4)
+                mine.emplace_back(
+                    k, std::make_unique<TracedRoom>(kinds[k].first, kinds[k].second, 31 + kinds[k].first));
+            for (int i = 0; i < kSteps; ++i)
+                for (auto& entry : mine) entry.second->Step();
+            for (auto& entry : mine) together[entry.first] = entry.second->digest;
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(together, alone);
+}
+
+// An online room seeds itself from the operating system; the seed it keeps for its record replays it.
+TEST(RoomSeats, AnOnlineRoomsRecordSeedReplaysItsDeals) {
+    TracedRoom first(1, true), second(1, true);
+    EXPECT_NE(first.room->RecordSeed(), second.room->RecordSeed());
+    TracedRoom replay(1, true, first.room->RecordSeed());
+    for (int i = 0; i < 400; ++i) {
+        first.Step();
+        replay.Step();
+    }
+    EXPECT_EQ(replay.digest, first.digest);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "platform/Prefs.h"
 #include "protocol/DataManager.h"
 #include "table/PrefsStore.h"
-#include "tests/base/TempDataDir.h"
 #include "tests/base/LogCapture.h"
+#include "tests/base/TempDataDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

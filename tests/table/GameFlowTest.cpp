@@ -1,17 +1,18 @@
 // Whole games at the table in single mode: the local room deals and plays three robots, the local
 // seat is played through the table's own input paths.
+#include "protocol/Consts.h"
+#include "server/SrvRoom.h"
+#include "table/CardManager.h"
 #include "table/Deck.h"
-#include "tests/table/GameTableFixture.h"
+#include "tests/table/LocalPlayerFixture.h"
 
 #include <gmock/gmock.h>
 
 namespace kerno {
 namespace {
 
-class WholeGame : public GameTableFixture, public ::testing::WithParamInterface<int> {
+class WholeGame : public LocalPlayerFixture, public ::testing::WithParamInterface<int> {
 protected:
-    int cardsPlayed = 0, bidsMade = 0, giftsMade = 0, picks = 0;
-    int giftHand = -1;
     int framesWithTwoTurnMarkers = 0;
 
     // Exactly one seat shows the turn: one highlight at most, and a timer only under that seat.
@@ -25,55 +26,35 @@ protected:
         }
         if (highlighted > 1 || strayTimers > 0) ++framesWithTwoTurnMarkers;
     }
-
-    // One look at the table as a person would take it, acting when it is the local player's turn.
-    void PlayLocalSeat() {
-        TablePlay& play = *table->play;
-        if (Bid::isVisible && !Bid::isBidConfirmed && Bid::Instance) {
-            Node* ok = Bid::Instance->GO_OKButton;
-            Click(ok && ok->active ? ok : Bid::Instance->GO_PassButton);
-            ++bidsMade;
-            return;
-        }
-        if (play.isLeekhaGiftTime && play.GO_LeekhaPanel && play.GO_LeekhaPanel->active &&
-            giftHand != table->handNo && Seat4().getNbSelectedCard() == 3) {
-            // Swap one proposed gift card for another card, then confirm.
-            CardManager* proposed = Seat4().SelectedCards().front();
-            PressCard(proposed);
-            for (CardManager* c : Seat4().hand)
-                if (!c->isSelectedCard && c != proposed) {
-                    PressCard(c);
-                    break;
-                }
-            EXPECT_EQ(Seat4().getNbSelectedCard(), 3);
-            Click(play.GO_LeekhaPanel->FindRecursiveOrNull("LeekhaOK"));
-            giftHand = table->handNo;
-            ++giftsMade;
-            return;
-        }
-        if (!play.isPlayCardAllowed || play.ActivePlayerHand != &Seat4() || Seat4().getNbSelectedCard() > 0)
-            return;
-        for (CardManager* c : Seat4().hand)
-            if (c->state == "hand" && c->isValidCard) {
-                DoublePressCard(c);
-                ++cardsPlayed;
-                return;
-            }
-        if (DataManager::typeGame == 6 && play.GO_Deck && play.GO_Deck->onPointerDown) {
-            play.GO_Deck->onPointerDown(PointerEvent{});
-            ++picks;
-        }
-    }
 };
 
 TEST_P(WholeGame, PlaysToGameOverWithoutErrors) {
     Open(GetParam());
     const int maxFrames = int(4 * 3600 / Frame);
+    int backs = 0, backsShown = 0, plays = 0, miscounts = 0;
+    // After every card played, each seat shows as many cards as the room says it holds.
+    table->onEvent = [&](const MessageStruct& m) {
+        if (m.CodeMsg != Consts::EV_PLAYER_PLAY_CARD) return;
+        ++plays;
+        for (int seat = 1; seat <= 4; ++seat)
+            miscounts += static_cast<int>(PlayerHand::Instance[seat - 1]->hand.size()) !=
+                         table->srvRoom->CG.getPlayerNbCards(seat);
+    };
     for (int f = 0; f < maxFrames && !table->isGameOver; ++f) {
         PlayLocalSeat();
         Step();
         CountTurnMarkers();
+        // The local room sends the local seat's view: the robots' cards are backs, never a face.
+        for (CardManager* c : Deck::Instance->cardInfo) {
+            if (!c->standIn) continue;
+            ++backs;
+            backsShown += !c->hidden || c->player_no == 4;
+        }
     }
+    EXPECT_GT(backs, 0);
+    EXPECT_EQ(backsShown, 0);
+    EXPECT_GT(plays, 20);
+    EXPECT_EQ(miscounts, 0);
     Step(int(6 / Frame)); // the score panel's show list and the end effects
     EXPECT_TRUE(table->isGameOver);
     EXPECT_EQ(framesWithTwoTurnMarkers, 0);

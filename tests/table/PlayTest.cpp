@@ -1,5 +1,8 @@
 #include "TableFixture.h"
 
+#include <algorithm>
+#include <set>
+
 namespace kerno {
 
 namespace {
@@ -194,6 +197,68 @@ TEST_F(PlayTest, DealingGivesEverySeatItsCards) {
             EXPECT_FALSE(open->hidden);
         }
         EXPECT_TRUE(DataManager::isGameStarted);
+    }
+}
+
+// A seat's view: the others' cards come as "XX" and are dealt as backs; a card another seat plays or
+// draws comes face up from the code in the message, and no code is ever on two cards.
+TEST_F(PlayTest, OtherSeatsHiddenCardsAreBacksUntilTheyComeIntoView) {
+    for (int game : {1, 6}) {
+        SCOPED_TRACE(game);
+        Build(game);
+        const auto& codes = game == 6 ? CardGameRules52::cardCodUno : CardGameRules52::cardCod;
+        const std::size_t perSeat = game == 6 ? 7 : 13;
+        MessageStruct m = Msg("CD");
+        std::array<std::string*, 4> lists{&m.s1, &m.s2, &m.s3, &m.s4};
+        std::array<int*, 4> ids{&m.i1, &m.i2, &m.i3, &m.i4};
+        const int ids4[] = {-1, -2, -3, kLocalId};
+        std::vector<std::string> mine;
+        for (int k = 0; k < 4; ++k) {
+            *ids[k] = ids4[k];
+            for (std::size_t i = 0; i < perSeat; ++i) {
+                // The local hand takes the last codes: the backs come from the bottom of the deck.
+                const std::string code = codes[codes.size() - 1 - i];
+                if (k == 3) mine.push_back(code);
+                *lists[k] += (k == 3 ? code : "XX") + ":";
+            }
+        }
+        if (game == 6) m.s4 += codes[0] + ":"; // the open card
+        play->ev_card_distribution(m);
+        Run(6);
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(Seat(n)->hand.size(), perSeat) << n;
+        for (int n = 1; n <= 3; ++n)
+            for (CardManager* c : Seat(n)->hand) {
+                EXPECT_TRUE(c->standIn && c->hidden) << n;
+                EXPECT_EQ(std::count(mine.begin(), mine.end(), c->entityId), 0) << c->entityId;
+            }
+
+        // Seat 1 plays a code its backs happen to stand for elsewhere, or one lying in the deck.
+        const std::string played = Seat(2)->hand.front()->entityId;
+        Played(-1, played, "", 1);
+        Run(1);
+        CardManager* card = Card(played);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->state, "table");
+        EXPECT_FALSE(card->hidden);
+        EXPECT_FALSE(card->standIn);
+        EXPECT_EQ(Seat(1)->hand.size(), perSeat - 1);
+        EXPECT_EQ(Seat(2)->hand.size(), perSeat);
+        for (CardManager* c : Seat(2)->hand) EXPECT_NE(c->entityId, played);
+
+        if (game == 6) {
+            // Seat 3 draws two unseen cards: two more backs.
+            MessageStruct draw = Msg("SPC");
+            draw.i1 = -3;
+            draw.PlayerTarget = -3;
+            draw.i2 = 2;
+            draw.s1 = "XX:XX:";
+            play->ev_send_picked_card(draw);
+            Run(1);
+            EXPECT_EQ(Seat(3)->hand.size(), perSeat + 2);
+        }
+        std::set<std::string> seen;
+        for (CardManager* c : Deck::Instance->cardInfo)
+            EXPECT_TRUE(seen.insert(c->entityId).second) << c->entityId;
     }
 }
 

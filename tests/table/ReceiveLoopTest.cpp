@@ -169,6 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"SingleModeChecksNothing", 0, {{1, BPC}, {7, BPC}}, true, 2, {}, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lobby and profile answers are not the room's: their numbers are no gap and leave the count alone.
+TEST_F(ReceiveLoop, OnlyRoomMessagesAreGapChecked) {
+    OpenTable(1);
+    DataManager::isSingleMode = false;
+    table->lastReceivedMsg = 5;
+    Queue(30, "F", Consts::EV_CHAT_GET_NB);
+    Queue(40, "L", Consts::EV_LOBY_AVAILABLE_ROOMS);
+    Queue(6, "P", Consts::EV_BID_PLAYER_CHOOSE_BID);
+    table->DoReceivedMessage();
+    EXPECT_TRUE(ResendRequests().empty());
+    EXPECT_EQ(table->lastReceivedMsg, 6);
+    EXPECT_EQ(int(handled.size()), 1);
+}
+
 TEST_F(ReceiveLoop, UndecodableTextAsksForResend) {
     OpenTable(1);
     table->lastReceivedMsg = 3;

@@ -113,5 +113,52 @@ TEST_F(ScorePanel, GameOverCountsTheWinAndOffersTheButtons) {
     EXPECT_THAT(logLines, ::testing::Contains(::testing::HasSubstr("Game Over, I win")));
 }
 
+// The summary above the totals tells what the hand gave, before the ranking.
+TEST_F(ScorePanel, SummarySaysWhatTheHandGave) {
+    const struct {
+        int game;
+        std::string x;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {0,
+         X400,
+         {"Layla & Robot2 2 Tricks  Robot2 2/5 \u2717", "Robot1 & Robot3 4 Tricks", "Robot1 4/4 \u2713"}},
+        {1, XTarneeb, {"Robot1 & Robot3 4 Tricks  (Bid 8: missed)"}},
+        {2, XLeekha, {"Hand 3:", "Robot3 13 Points", "Layla 0 Points"}},
+    };
+    for (const auto& c : cases) {
+        OpenOnline(c.game);
+        table->setHandTrickNo(3, 13);
+        MessageStruct m = HandEnd(false, 0);
+        m.handNo = 3;
+        m.x = c.x;
+        table->ev_hand_end(m);
+        const std::string summary = table->GO_ScoresPanel->FindRecursiveOrNull("Summary")->text->text;
+        for (const std::string& part : c.parts) EXPECT_THAT(summary, ::testing::HasSubstr(part)) << c.game;
+        scene->End();
+        scene.reset();
+    }
+}
+
+// When the Tarneeb bidding closes, the table says who won it and with what.
+TEST_F(GameTableFixture, TheBidWinnerIsAnnouncedWhenBiddingCloses) {
+    OpenOnline(1);
+    table->setHandTrickNo(1, 1);
+    MessageStruct m;
+    m.CodeMsg = Consts::EV_BID_END;
+    m.s1 = "O";
+    m.s2 = "C";
+    m.x = XTarneeb;
+    table->play->ev_bid_end(m);
+    Step();
+    std::vector<std::string> shown;
+    std::function<void(const Node&)> collect = [&](const Node& n) {
+        if (n.IsActiveInTree() && n.text) shown.push_back(n.text->text);
+        for (const auto& c : n.Children()) collect(*c);
+    };
+    collect(scene->Root());
+    EXPECT_THAT(shown, ::testing::Contains(::testing::HasSubstr("Robot3 wins the bid: 8 \u2665")));
+}
+
 } // namespace
 } // namespace kerno

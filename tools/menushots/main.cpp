@@ -19,10 +19,12 @@
 #include "ui/Scene.h"
 #include "ui/ScrollView.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace kerno;
 
@@ -131,6 +133,23 @@ int main(int argc, char** argv) {
     s.Click("SaveButton");
     s.Run(0.1);
     s.Save("signup-error");
+
+    // The server refuses a taken nickname: the panel says so and stops waiting.
+    Config::Set("GeoLocationUrl", "http://127.0.0.1:1/"); // no lookup leaves this machine
+    if (Node* panel = s.Find("RegisterSignUp"))
+        panel->FindRecursiveOrNull("Mail")->inputField->text = "layla@mail.com";
+    s.Click("SaveButton");
+    for (int i = 0; i < 500 && ProfileManager::pendingLocation.valid(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        s.Run(0.02);
+    }
+    MessageStruct refused;
+    refused.Dest = "F";
+    refused.CodeMsg = Consts::EV_PROFILE_SERVER_REFUSE_LOGIN;
+    refused.i1 = 3;
+    Network::AddReceivedMessage(refused.Serialize());
+    s.Run(0.1);
+    s.Save("signup-refused");
 
     // Logged in: the stock avatars pop-up with the server's list.
     Network::ConnectionStatus = Network::NetworkStatus::ConnectedAuthentificated;

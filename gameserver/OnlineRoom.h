@@ -1,0 +1,102 @@
+#pragma once
+
+#include "gameserver/Accounts.h"
+#include "gameserver/AppSettings.h"
+#include "gameserver/RateLimiter.h"
+#include "gameserver/SessionHandler.h"
+#include "protocol/MessageStruct.h"
+#include "protocol/PlayerData.h"
+#include "server/SrvRoom.h"
+
+#include <array>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace kerno {
+
+// One online table: a SrvRoom confined to its own strand and stepped by a steady timer, its seats tied
+// to the people's sessions. Every call is posted onto the strand and returns at once; each seated
+// person gets his own view of every room message, in order. Games and hands go to the accounts.
+class OnlineRoom : public std::enable_shared_from_this<OnlineRoom> {
+public:
+    // What the lobby shows of a room, kept up to date from the strand.
+    struct Listing {
+        int roomId = 0;
+        int gameType = 0;
+        bool hasFreeSeat = false;
+        bool closed = false;
+        std::string record;
+    };
+    struct Person {
+        int accountId = 0;
+        SessionId session = 0;
+        PlayerData profile;
+    };
+    // Told on the strand whether the person now sits at the room.
+    using Seated = std::function<void(bool)>;
+
+    OnlineRoom(boost::asio::io_context& io, int roomId, GameType game, const AppSettings& settings,
+               Outbox& outbox, Accounts& accounts);
+    OnlineRoom(const OnlineRoom&) = delete;
+    OnlineRoom& operator=(const OnlineRoom&) = delete;
+
+    // Starts the room's clock; called once by the room's maker.
+    void Open();
+    // A free or robot seat 1-4, or the person's own held seat; "LRJ" to him before any room message.
+    void Join(Person person, int seat, Seated done);
+    // The seat held for the person, back within its hold.
+    void Return(Person person, Seated done);
+    // The seat goes to robot play at once and stays held for the person a while.
+    void Leave(int accountId);
+    // The person looks away from the table (help) or back: the room plays for him meanwhile.
+    void SetAway(int accountId, bool away);
+    // One message of a person seated here.
+    void Receive(int accountId, MessageStruct message);
+
+    Listing GetListing() const;
+    int Id() const { return roomId; }
+
+private:
+    struct SeatLink {
+        SessionId session = 0;
+        bool away = false;
+        std::optional<RateLimiter> chat;
+    };
+
+    void seat(const Person& person, int seat, bool returning, const Seated& done);
+    void deliverToSeat(int seat, const std::string& text);
+    void receiveChat(int seat, MessageStruct& message);
+    void record(const MessageStruct& message);
+    void recordHandEnd(const MessageStruct& message);
+    void schedule();
+    void tick();
+    bool nobodyLeft();
+    void publish();
+
+    boost::asio::strand<boost::asio::io_context::executor_type> strand;
+    boost::asio::steady_timer timer;
+    const int roomId;
+    const AppSettings& settings;
+    Outbox& outbox;
+    Accounts& accounts;
+    const std::uint64_t seed;
+    SrvRoom room;
+    std::array<SeatLink, 4> seats;
+    std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
+    bool closed = false;
+    double emptyFor = 0; // room seconds without anybody seated
+    std::int64_t gameId = -1;
+
+    mutable std::mutex listingLock;
+    Listing listing;
+};
+
+} // namespace kerno

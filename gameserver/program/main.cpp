@@ -1,0 +1,159 @@
+// kerno-server: the game server of online play. Listens on the text and picture TCP channels and the
+// web port, keeps accounts in the database, and stops cleanly on SIGTERM or SIGINT.
+#include "base/Config.h"
+#include "base/Log.h"
+#include "gameserver/Accounts.h"
+#include "gameserver/GameServer.h"
+#include "gameserver/GameServerApp.h"
+#include "gameserver/Store.h"
+#include "protocol/Scrambling.h"
+
+#include <CLI/CLI.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace kerno;
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "kerno-server";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "kerno-server";
+    return "kerno-server-data";
+}
+
+struct Options {
+    std::filesystem::path dataDir = DefaultDataDir();
+    std::string db;
+    GameServerSettings server;
+    AppSettings app;
+    unsigned roomThreads = 0;
+    int loginTimeout = 0, idleTimeout = 0, keepAliveIdle = 0;
+};
+
+void AddOptions(CLI::App& cli, Options& o) {
+    TransportLimits& limits = o.server.limits;
+    o.loginTimeout = static_cast<int>(limits.loginTimeout.count());
+    o.idleTimeout = static_cast<int>(limits.idleTimeout.count());
+    o.keepAliveIdle = static_cast<int>(limits.keepAliveIdle.count());
+    cli.add_option("--data-dir", o.dataDir,
+                   "Data folder: the SQLite database, players' photos, ConfigZovoze.ini")
+        ->capture_default_str();
+    cli.add_option("--db", o.db,
+                   "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
+    if (const char* assets = std::getenv("KERNO_ASSETS_DIR"); assets && *assets) o.app.assetsDir = assets;
+    cli.add_option("--assets-dir", o.app.assetsDir,
+                   "Folder of the robots' pictures, flags and stock avatars (also KERNO_ASSETS_DIR)")
+        ->capture_default_str();
+    cli.add_option("--room-threads", o.roomThreads, "Threads the rooms run on (0: one per core)")
+        ->capture_default_str();
+    cli.add_option("--seat-hold", o.app.seatHoldSeconds, "Seconds a dropped player's seat is kept for him")
+        ->capture_default_str();
+    cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
+        ->capture_default_str();
+    cli.add_option("--host", o.server.host, "Address to listen on")->capture_default_str();
+    cli.add_option("--text-port", o.server.textPort, "Text channel TCP port (0: any free port)")
+        ->capture_default_str();
+    cli.add_option("--picture-port", o.server.picturePort, "Picture channel TCP port")->capture_default_str();
+    cli.add_option("--web-port", o.server.webPort, "WebSocket (/WS), /healthz, /metrics and the web page")
+        ->capture_default_str();
+    cli.add_option("--cert", o.server.certificate,
+                   "TLS certificate chain (PEM); TLS on every port when given")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--key", o.server.privateKey, "Private key of the certificate (PEM)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--web-root", o.server.webRoot, "Folder of the web build's page, served on the web port")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--threads", o.server.threads, "I/O threads (0: one per core)")->capture_default_str();
+    cli.add_option("--max-connections", o.server.maxConnections, "Open connections at most")
+        ->capture_default_str();
+    cli.add_option("--max-header", limits.maxHeader, "Bytes of a frame header at most")
+        ->capture_default_str();
+    cli.add_option("--max-text", limits.maxText, "Bytes of a message frame at most")->capture_default_str();
+    cli.add_option("--max-picture", limits.maxPicture, "Bytes of a picture frame at most")
+        ->capture_default_str();
+    cli.add_option("--login-timeout", o.loginTimeout, "Seconds from connecting to logging in")
+        ->capture_default_str();
+    cli.add_option("--idle-timeout", o.idleTimeout, "Seconds a connection may send nothing")
+        ->capture_default_str();
+    cli.add_option("--keepalive", o.keepAliveIdle,
+                   "Seconds of silence before TCP keep-alive probes and WebSocket pings")
+        ->capture_default_str();
+    cli.add_option("--queue-bytes", limits.maxQueuedBytes,
+                   "Bytes waiting for a slow reader before it is dropped")
+        ->capture_default_str();
+    cli.add_option("--rate", limits.messagesPerSecond, "Messages a second one connection may send")
+        ->capture_default_str();
+    cli.add_option("--burst", limits.messageBurst, "Messages one connection may send at once above the rate")
+        ->capture_default_str();
+    cli.footer(
+        "The scrambling key of passwords and profiles is the client's setting: the environment variable\n"
+        "KERNO_CRYPT_KEY, else \"CryptKey\" in ConfigZovoze.ini in the data folder, else the built-in\n"
+        "default. It is never taken from the command line, where every local user could read it.\n"
+        "SIGTERM or SIGINT: stop accepting, say goodbye to every player, let every write finish, exit 0.");
+}
+
+// Blocks the stop signals in every thread, so that main alone takes them with sigwait.
+sigset_t StopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"kerno-server: the game server of Kerno's online play"};
+    Options options;
+    AddOptions(cli, options);
+    CLI11_PARSE(cli, argc, argv);
+    TransportLimits& limits = options.server.limits;
+    limits.loginTimeout = std::chrono::seconds(options.loginTimeout);
+    limits.idleTimeout = std::chrono::seconds(options.idleTimeout);
+    limits.keepAliveIdle = std::chrono::seconds(options.keepAliveIdle);
+
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir, error);
+    Config::SetDataRoot(options.dataDir);
+    Config::init();
+    Scrambling::UseKeySetting();
+
+    std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir);
+    if (!store) return 1;
+    const sigset_t signals = StopSignals();
+    GameServer server(options.server);
+    Accounts accounts(*store, Accounts::Settings{});
+    options.app.dataDir = options.dataDir;
+    // The rooms step on threads of their own, each room on its strand.
+    boost::asio::io_context rooms;
+    auto roomsBusy = boost::asio::make_work_guard(rooms);
+    GameServerApp application(rooms, server.Sessions(), accounts, options.app);
+    if (!server.Start(application)) return 1;
+    std::vector<std::thread> roomThreads(
+        options.roomThreads ? options.roomThreads : std::max(1u, std::thread::hardware_concurrency()));
+    for (std::thread& thread : roomThreads) thread = std::thread([&rooms] { rooms.run(); });
+    std::printf("kerno-server: text port %u, picture port %u, web port %u\n", server.TextPort(),
+                server.PicturePort(), server.WebPort());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&signals, &signal);
+    Log::w(std::string("kerno-server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + ", stopping", 3);
+    server.Stop();
+    roomsBusy.reset();
+    rooms.stop();
+    for (std::thread& thread : roomThreads) thread.join();
+    return 0;
+}

@@ -1,0 +1,258 @@
+#include "../base/LogCapture.h"
+#include "OnlineTable.h"
+#include "protocol/HiddenCard.h"
+#include "protocol/PlayerRoomData.h"
+#include "protocol/SortedScore.h"
+
+#include <gtest/gtest.h>
+
+namespace kerno {
+namespace {
+
+// The statistics the points table gives a person for the game ends he was shown.
+GameStats statsShownTo(const ScriptedPlayer& p, int gameType) {
+    GameStats s{gameType, p.id, 0, 0, 0, 0, 0};
+    std::array<int, 4> seatIds{};
+    for (const MessageStruct& m : p.received) {
+        if (m.CodeMsg == Consts::EV_NEW_GAME) s.gamesCount++;
+        if (m.CodeMsg == Consts::EV_CARD_DISTRIBUTION) seatIds = {m.i1, m.i2, m.i3, m.i4};
+        if (m.CodeMsg != Consts::EV_HAND_END || m.s2 != "O") continue;
+        std::vector<SortedScore> ranking;
+        for (const std::string& piece : TextFields::Split(m.s1, '*')) {
+            SortedScore r;
+            if (r.DeSerialize(piece)) ranking.push_back(r);
+        }
+        int winnerSeat = 0, mySeat = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (seatIds[k] == ranking.at(0).player_id) winnerSeat = k + 1;
+            if (seatIds[k] == p.id) mySeat = k + 1;
+        }
+        // Only 400 and Tarneeb have partners.
+        const bool partners = gameType == 0 || gameType == 1;
+        const bool partnerWon = partners && (winnerSeat + 1) % 4 + 1 == mySeat;
+        for (std::size_t r = 0; r < ranking.size(); ++r) {
+            if (ranking[r].player_id != p.id) continue;
+            const int position = static_cast<int>(r) + 1;
+            const int points[] = {5, partners ? 4 : 2, partnerWon ? 2 : 1, partnerWon ? 1 : 0};
+            s.PlayerScore += points[r];
+            const bool won = position == 1 || (position == 2 && partners);
+            s.gamesWon += won ? 1 : 0;
+            s.gamesLost += won ? 0 : 1;
+        }
+    }
+    return s;
+}
+
+void expectLobbyDiscipline(const ScriptedPlayer& p) {
+    bool joined = false;
+    for (const MessageStruct& m : p.received) {
+        if (m.Dest == "L" || m.Dest == "F") {
+            EXPECT_EQ(m.MsgNo, 0) << m.CodeMsg;
+        }
+        if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) {
+            joined = true;
+            EXPECT_EQ(m.x.find("127.0.0.1"), std::string::npos);
+        }
+        if (m.Dest == "R" || m.Dest == "P") {
+            EXPECT_TRUE(joined) << m.CodeMsg << " before the room was joined";
+        }
+    }
+}
+
+// Every message a person was sent, resends included, shows no card of another seat's hand that the rules
+// have not made public: such a card is a back ("XX") or absent.
+void expectNoHiddenCardSeen(const ScriptedPlayer& p, int gameType) {
+    const bool leekha = gameType >= 2 && gameType <= 5;
+    const auto hidden = [](const std::string& card) { return card.empty() || HiddenCard::Is(card); };
+    const auto codes = [](const std::string& list) {
+        auto pieces = TextFields::Split(list, ':');
+        if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+        return pieces;
+    };
+    int mySeat = 0;
+    std::vector<std::string> myDeal;
+    for (const MessageStruct& m : p.received) {
+        const std::string& c = m.CodeMsg;
+        const bool mine = m.PlayerTarget == p.id;
+        if (c == Consts::EV_CARD_DISTRIBUTION) {
+            const std::array<int, 4> ids = {m.i1, m.i2, m.i3, m.i4};
+            const std::array<const std::string*, 4> hands = {&m.s1, &m.s2, &m.s3, &m.s4};
+            for (int k = 0; k < 4; ++k) {
+                if (ids[k] == p.id) {
+                    mySeat = k + 1;
+                    myDeal = codes(*hands[k]);
+                    continue;
+                }
+                auto cards = codes(*hands[k]);
+                // Uno: the open card closes seat 4's list.
+                if (gameType == 6 && k == 3 && !cards.empty()) cards.pop_back();
+                for (const std::string& card : cards)
+                    EXPECT_TRUE(hidden(card)) << "seat " << k + 1 << " " << card;
+            }
+        } else if (c == Consts::EV_PLAYER_YOUR_TIME_TO_PLAY && !mine) {
+            EXPECT_TRUE(hidden(m.s1)) << m.Serialize();
+        } else if ((c == Consts::EV_BID_YOUR_TIME_TO || c == Consts::EV_BID_PLAYER_BID) && leekha && !mine) {
+            for (const std::string* card : {&m.s1, &m.s2, &m.s3}) EXPECT_TRUE(hidden(*card)) << m.Serialize();
+        } else if (c == Consts::EV_BID_END && leekha) {
+            const auto f = TextFields::Split(m.s3, ':');
+            for (std::size_t k = 0; k + 1 < f.size(); k += 2) {
+                const bool given = std::find(myDeal.begin(), myDeal.end(), f[k]) != myDeal.end();
+                if (TextFields::IntOrZero(f[k + 1]) != p.id && !given) {
+                    EXPECT_TRUE(hidden(f[k])) << m.s3;
+                }
+            }
+        } else if (c == Consts::EV_SEND_PICKED_CARD && m.i1 != p.id) {
+            for (const std::string& card : codes(m.s1)) EXPECT_TRUE(hidden(card)) << m.Serialize();
+        }
+    }
+    EXPECT_NE(mySeat, 0);
+}
+
+class OnlineGames : public ::testing::TestWithParam<int> {};
+
+TEST_P(OnlineGames, TwoPeopleAndTwoRobotsPlayToGameOverAndTheServerCountsWhatTheTablesShowed) {
+    const int gameType = GetParam();
+    ServerHarness h;
+    OnlineTable table(h, gameType);
+    ASSERT_NE(table.roomId, 0);
+    table.Start();
+    ASSERT_TRUE(table.RunUntilGameOver());
+    table.Poll();
+
+    const auto games = h.Games();
+    ASSERT_GE(games.size(), 1u);
+    const auto& game = games[0];
+    EXPECT_EQ(game.gameType, gameType);
+    EXPECT_EQ(game.roomId, table.roomId);
+    EXPECT_EQ(game.seats[0].playerId, table.first->id);
+    EXPECT_EQ(game.seats[1].playerId, table.second->id);
+    EXPECT_EQ(game.seats[2].playerId, -3);
+    EXPECT_EQ(game.seats[3].playerId, -4);
+
+    std::size_t handEnds = 0;
+    MessageStruct last;
+    for (const MessageStruct& m : table.first->received)
+        if (m.CodeMsg == Consts::EV_HAND_END) {
+            handEnds++;
+            last = m;
+        }
+    EXPECT_EQ(game.hands.size(), handEnds);
+    EXPECT_EQ(last.s2, "O");
+    if (last.i2 > 0) {
+        EXPECT_EQ(game.winnerId, last.i2);
+    }
+    for (const std::string& piece : TextFields::Split(last.s1, '*')) {
+        SortedScore r;
+        ASSERT_TRUE(r.DeSerialize(piece));
+        for (const auto& seat : game.seats) {
+            if (seat.playerId == r.player_id) {
+                EXPECT_EQ(seat.score, r.score) << r.player_id;
+            }
+        }
+    }
+    for (const ScriptedPlayer* p : {table.first.get(), table.second.get()}) {
+        SCOPED_TRACE(p->id);
+        expectLobbyDiscipline(*p);
+        expectNoHiddenCardSeen(*p, gameType);
+        EXPECT_TRUE(p->Saw(Consts::EV_PLAYER_PLAY_CARD));
+        const GameStats shown = statsShownTo(*p, gameType);
+        const auto kept = h.StatsOf(p->id, gameType);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->PlayerScore, shown.PlayerScore);
+        EXPECT_EQ(kept->gamesCount, shown.gamesCount);
+        EXPECT_EQ(kept->gamesWon, shown.gamesWon);
+        EXPECT_EQ(kept->gamesLost, shown.gamesLost);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGameType, OnlineGames, ::testing::Range(0, 7));
+
+TEST(OnlineRejoin, ADroppedPersonComesBackWithinTheHoldToHisSeatAndIsCaughtUp) {
+    ServerHarness h;
+    OnlineTable table(h, 1);
+    table.Start();
+    ASSERT_TRUE(h.RunUntil([&] {
+        table.Poll();
+        return table.second->Saw(Consts::EV_PLAYER_PLAY_CARD);
+    }));
+    const int id = table.second->id;
+    h.Close(table.second->session);
+    // The robot plays on for him: his departure is told and the cards keep coming.
+    const std::size_t seen = table.first->received.size();
+    ASSERT_TRUE(h.RunUntil([&] {
+        table.Poll();
+        for (std::size_t k = seen; k < table.first->received.size(); ++k)
+            if (table.first->received[k].CodeMsg == Consts::EV_PLAYER_PLAY_CARD) return true;
+        return false;
+    }));
+    bool told = false;
+    for (std::size_t k = seen; k < table.first->received.size(); ++k)
+        told = told || (table.first->received[k].CodeMsg == Consts::EV_PLAYER_DISCONNECT &&
+                        table.first->received[k].i1 == id);
+    EXPECT_TRUE(told);
+
+    const SessionId again = h.Open();
+    h.LogIn(again, "Samir", "secret-Samir");
+    ScriptedPlayer back(h, again, id);
+    back.Send("F", Consts::EV_PROFILE_SCENE_NAME, [](MessageStruct& m) { m.s1 = "Lobby"; });
+    ASSERT_TRUE(h.RunUntil([&] {
+        back.Poll();
+        return back.roomId == table.roomId;
+    }));
+    const auto joined = h.Last(again, Consts::EV_LOBY_ROOM_JOINED);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->i2, 1);
+    // The catch-up comes as one "#"-joined frame answering his "GARM".
+    ASSERT_TRUE(h.RunUntil([&] {
+        back.Poll();
+        for (const std::string& f : h.outbox.Frames(again))
+            if (f.find('#') != std::string::npos) return true;
+        return false;
+    }));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            table.Poll();
+            back.Poll();
+            for (const auto& g : h.Games())
+                if (!g.endedAt.empty()) return true;
+            return false;
+        },
+        std::chrono::seconds(300)));
+    EXPECT_EQ(h.Games()[0].seats[1].playerId, id);
+    EXPECT_TRUE(back.Saw(Consts::EV_HAND_END));
+    expectNoHiddenCardSeen(back, 1);
+}
+
+TEST(OnlineRejoin, AfterTheHoldTheSeatStaysTheRobotsAndTheLobbyShowsIt) {
+    ServerHarness h(400, [](AppSettings& s) { s.seatHoldSeconds = 2; });
+    OnlineTable table(h, 2);
+    table.Start();
+    ASSERT_TRUE(h.RunUntil([&] {
+        table.Poll();
+        return table.second->Saw(Consts::EV_CARD_DISTRIBUTION);
+    }));
+    const int id = table.second->id;
+    h.Close(table.second->session);
+    h.Run(std::chrono::milliseconds(100));
+
+    const SessionId again = h.Open();
+    h.LogIn(again, "Samir", "secret-Samir");
+    ScriptedPlayer back(h, again, id);
+    back.Send("F", Consts::EV_PROFILE_SCENE_NAME, [](MessageStruct& m) { m.s1 = "Lobby"; });
+    back.Send("L", Consts::EV_LOBY_PLAYER_ASK_AVAILABLE_ROOMS, [&](MessageStruct& m) {
+        m.i1 = 2;
+        m.i3 = table.roomId;
+    });
+    h.Run(std::chrono::milliseconds(50));
+    back.Poll();
+    EXPECT_FALSE(back.Saw(Consts::EV_LOBY_ROOM_JOINED));
+    const auto list = h.Last(again, Consts::EV_LOBY_AVAILABLE_ROOMS);
+    ASSERT_TRUE(list);
+    PlayerRoomData shown;
+    ASSERT_TRUE(shown.DeSerialize(TextFields::Split(list->x, '|').at(0)));
+    EXPECT_EQ(shown.room_id, table.roomId);
+    EXPECT_EQ(shown.PlayerIds[1], -2);
+}
+
+} // namespace
+} // namespace kerno

@@ -1,0 +1,93 @@
+// The menu screens over a real connection: the client's own transports against a loopback server.
+#include "menus/Lobby.h"
+#include "profile/OnlineLink.h"
+#include "protocol/Consts.h"
+#include "protocol/Json.h"
+#include "tests/menus/MenusFixture.h"
+#include "tests/net/LoopbackServer.h"
+
+namespace kerno {
+namespace {
+
+class OnlineMenuTest : public MenusFixture {
+protected:
+    OnlineMenuTest() {
+        Config::Set("Lang", "EN");
+        Config::Set("ConditionsAccept", "Yes");
+        ProfileManager::player.profile.Id = 7;
+        ProfileManager::player.profile.NickName = "Omar";
+        ProfileManager::player.profile.Password = "pw-1234";
+        ProfileManager::WriteProfile();
+        ResetProfile();
+    }
+    // Frames until the condition holds; the link's events are taken as the client's loop does.
+    bool FramesUntil(const std::function<bool()>& condition) {
+        return WaitFor([&] {
+            link.Update();
+            Frames(1, 0.02);
+            return condition();
+        });
+    }
+    std::optional<MessageStruct> ReadMessage(int fd) {
+        std::optional<std::string> text = server.ReadFrame(fd);
+        MessageStruct m;
+        if (!text || !m.DeSerialize(*text)) return std::nullopt;
+        return m;
+    }
+    void ExpectLogIn(int fd) {
+        std::optional<MessageStruct> fpal = ReadMessage(fd);
+        ASSERT_TRUE(fpal);
+        EXPECT_EQ(fpal->CodeMsg, Consts::EV_PROFILE_PLAYER_ASK_LOGIN);
+        EXPECT_EQ(fpal->s1, "Omar");
+        EXPECT_EQ(Network::XorDecrypt(fpal->s2), "pw-1234");
+    }
+
+    LoopbackServer server;
+    OnlineLink link{{"127.0.0.1:" + std::to_string(server.port), "tcp"}};
+};
+
+TEST_F(OnlineMenuTest, AStoredProfileLogsInByItselfAndAgainAfterTheConnectionDrops) {
+    Open(MenuManager::Make()); // the menu connects
+    const int first = server.Accept();
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(Network::GetCurrentServerIP(), "127.0.0.1:" + std::to_string(server.port));
+    ASSERT_TRUE(FramesUntil([] { return Network::isConnected(); }));
+    ASSERT_TRUE(FramesUntil([] { return Network::ReceivedMessageCount() == 0; }));
+    ExpectLogIn(first);
+
+    PlayerData confirmed;
+    confirmed.Id = 7;
+    confirmed.NickName = "Omar";
+    confirmed.Password = "pw-1234";
+    MessageStruct fscl;
+    fscl.Dest = "F";
+    fscl.CodeMsg = Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN;
+    fscl.x = Network::XorEncrypt(Json::PlayerDataToJson(confirmed));
+    LoopbackServer::Write(first, FrameCodec::Encode(fscl.Serialize()));
+    ASSERT_TRUE(FramesUntil(
+        [] { return Network::ConnectionStatus.load() == Network::NetworkStatus::ConnectedAuthentificated; }));
+
+    // Scene names carry the game's name.
+    DataManager::typeGame = 1;
+    ProfileManager::SendSceneName("Lobby");
+    std::optional<MessageStruct> fsn = ReadMessage(first);
+    ASSERT_TRUE(fsn);
+    EXPECT_EQ(fsn->CodeMsg, Consts::EV_PROFILE_SCENE_NAME);
+    EXPECT_EQ(fsn->s1, "Lobby");
+    EXPECT_EQ(fsn->s2, "Tarneeb");
+
+    // Away from the menu, a lost connection goes back to it and the client connects again at once.
+    Open(Lobby::Make());
+    switches.clear();
+    ::shutdown(first, SHUT_RDWR);
+    ASSERT_TRUE(FramesUntil([] { return !Network::isConnected(); }));
+    link.Update();
+    EXPECT_EQ(switches, std::vector<std::string>{"Menu"});
+    const int second = server.Accept();
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(FramesUntil([] { return Network::isConnected(); }));
+    ExpectLogIn(second);
+}
+
+} // namespace
+} // namespace kerno
