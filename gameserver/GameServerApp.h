@@ -29,6 +29,7 @@ public:
     void OnStopping() override;
 
     std::size_t RoomCount() { return lobby.RoomCount(); }
+    double WorstRoomLatenessMs() { return lobby.WorstLatenessMs(); }
 
 private:
     struct ClientSession {

@@ -37,6 +37,7 @@ struct Options {
     GameServerSettings server;
     AppSettings app;
     unsigned roomThreads = 0;
+    Accounts::Settings accounts;
     int loginTimeout = 0, idleTimeout = 0, keepAliveIdle = 0;
 };
 
@@ -59,6 +60,24 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--seat-hold", o.app.seatHoldSeconds, "Seconds a dropped player's seat is kept for him")
         ->capture_default_str();
     cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
+        ->capture_default_str();
+    cli.add_option("--logins-per-minute", o.app.loginsPerMinute,
+                   "Log-ins and sign-ups a minute from one address (each costs a password hash)")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--login-burst", o.app.loginBurst, "Log-ins one address may make at once above that rate")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--chat-rate", o.app.chatRate,
+                   "Table messages (chat, texts, emoji) a second of one person")
+        ->check(CLI::Range(0.01, 100.0))
+        ->capture_default_str();
+    PasswordHasher::Cost& cost = o.accounts.passwordCost;
+    cli.add_option("--hash-ops", cost.opsLimit, "Argon2id passes of a password hash")
+        ->check(CLI::Range(1ull, 16ull))
+        ->capture_default_str();
+    cli.add_option("--hash-memory", cost.memLimit, "Argon2id memory of a password hash, bytes")
+        ->check(CLI::Range(std::size_t{8} << 10, std::size_t{1} << 30))
         ->capture_default_str();
     cli.add_option("--host", o.server.host, "Address to listen on")->capture_default_str();
     cli.add_option("--text-port", o.server.textPort, "Text channel TCP port (0: any free port)")
@@ -134,7 +153,7 @@ int main(int argc, char** argv) {
     if (!store) return 1;
     const sigset_t signals = StopSignals();
     GameServer server(options.server);
-    Accounts accounts(*store, Accounts::Settings{});
+    Accounts accounts(*store, options.accounts);
     options.app.dataDir = options.dataDir;
     // The rooms step on threads of their own, each room on its strand.
     boost::asio::io_context rooms;
@@ -151,6 +170,9 @@ int main(int argc, char** argv) {
     int signal = 0;
     sigwait(&signals, &signal);
     Log::w(std::string("kerno-server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + ", stopping", 3);
+    // What a load run reads of the rooms' clocks.
+    std::printf("stats {\"worstTickLateMs\":%.1f}\n", application.WorstRoomLatenessMs());
+    std::fflush(stdout);
     server.Stop();
     roomsBusy.reset();
     rooms.stop();

@@ -155,6 +155,7 @@ void LoadRun::play(LoadSummary& summary) {
     summary.movesSent = counters.movesSent;
     summary.echoesReceived = counters.echoesReceived;
     summary.messagesReceived = counters.messagesReceived;
+    summary.moveCopiesReceived = counters.moveCopiesReceived;
     summary.movesPerSecond = static_cast<double>(summary.movesSent) / options.seconds;
     summary.messagesPerSecond = static_cast<double>(summary.messagesReceived) / options.seconds;
     if (summary.serverBefore && summary.serverAfter && summary.messagesReceived > 0)
@@ -223,6 +224,7 @@ std::string LoadSummary::ToJson(const LoadOptions& options) const {
     j["movesSent"] = movesSent;
     j["echoesReceived"] = echoesReceived;
     j["messagesReceived"] = messagesReceived;
+    j["moveCopiesReceived"] = moveCopiesReceived;
     j["refusals"] = refusals;
     j["latencyMs"] = {
         {"p50", latencyMs.p50}, {"p99", latencyMs.p99}, {"p999", latencyMs.p999}, {"max", latencyMs.max}};

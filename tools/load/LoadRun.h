@@ -21,6 +21,7 @@ struct LoadSummary {
     long movesSent = 0;
     long echoesReceived = 0;
     long messagesReceived = 0;
+    long moveCopiesReceived = 0;
     long refusals = 0;
     double seconds = 0; // the CPU window: the play and the wait for its last echoes
     Percentiles latencyMs;

@@ -48,6 +48,7 @@ void LoadSeat::Start() {
         PlayerData profile;
         profile.NickName = nickname;
         profile.Password = options.password;
+        profile.PlayerEMAIL = nickname + "@example.org";
         MessageStruct m = Message("F", Consts::EV_PROFILE_PLAYER_ASK_CREATE);
         m.x = Scrambling::XorEncrypt(Json::PlayerDataToJson(profile));
         m.i2 = DataManager::GameVersionClient;
@@ -98,8 +99,9 @@ void LoadSeat::received(std::string_view text) {
         link->Send(scene.Serialize());
         step = Step::Seated;
         if (events.seated) events.seated(*this);
-    } else if (code == Consts::EV_ROOM_MSG_CHAT && m.PlayerSender == accountId &&
-               std::string_view(m.s1).starts_with(kMoveMark)) {
+    } else if (code == Consts::EV_ROOM_MSG_CHAT && std::string_view(m.s1).starts_with(kMoveMark)) {
+        if (counters.counting) ++counters.moveCopiesReceived;
+        if (m.PlayerSender != accountId) return;
         unsigned number = 0;
         const char* digits = m.s1.data() + kMoveMark.size();
         if (std::from_chars(digits, m.s1.data() + m.s1.size(), number).ec != std::errc()) return;

@@ -20,7 +20,8 @@ struct LoadCounters {
     std::atomic<long> movesSent{0};
     std::atomic<long> echoesReceived{0};
     std::atomic<long> messagesReceived{0};
-    std::atomic<long> refusals{0}; // log-ins refused, connections lost
+    std::atomic<long> moveCopiesReceived{0}; // every seat's copies of its room's moves
+    std::atomic<long> refusals{0};           // log-ins refused, connections lost
 };
 
 // One person's connection: signs up or logs in, creates or joins its room's seat, then plays one

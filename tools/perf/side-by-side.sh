@@ -7,8 +7,7 @@
 #   tools/perf/side-by-side.sh [build folder]        (default build-perf, a Release build)
 #
 # Settings (environment): SERVER_CPUS (2-3), LOAD_CPUS (4-9), POINT_SECONDS (10), THINK_MS
-# (1000), IDLE (4000 connections), KERNO_SERVER (the Kerno server program; kerno-load-tables until
-# kerno-server plays rooms), OUT (where the JSON of every point goes); for a short trial POINTS
+# (1000), IDLE (4000 connections), KERNO_SERVER (the Kerno server program), OUT (where the JSON of every point goes); for a short trial POINTS
 # ("100 500 1000 2000"), MAX_ROOMS (from the open-file limit) and PERF_MD (docs/perf.md).
 set -euo pipefail
 
@@ -19,7 +18,7 @@ LOAD_CPUS=${LOAD_CPUS:-4-9}
 SECONDS_PER_POINT=${POINT_SECONDS:-10}
 THINK_MS=${THINK_MS:-1000}
 IDLE=${IDLE:-4000}
-KERNO_SERVER=${KERNO_SERVER:-$BUILD/tools/kerno-load-tables}
+KERNO_SERVER=${KERNO_SERVER:-$BUILD/gameserver/kerno-server}
 KERNO_LOAD=$BUILD/tools/kerno-load
 REFERENCE=$ROOT/bench/peers/room-server
 OUT=${OUT:-$BUILD/side-by-side}
@@ -33,13 +32,14 @@ MAX_ROOMS=${MAX_ROOMS:-$(((FD_LIMIT - 400) / 4))}
 server_cores=$(taskset -c "$SERVER_CPUS" nproc)
 mkdir -p "$OUT"
 [ -x "$KERNO_LOAD" ] && [ -x "$KERNO_SERVER" ] || {
-    echo "build kerno-load and kerno-load-tables first (cmake --build $BUILD --target kerno-load kerno-load-tables)" >&2
+    echo "build kerno-load and kerno-server first (cmake --build $BUILD --target kerno-load kerno-server)" >&2
     exit 2
 }
 [ -d "$REFERENCE/node_modules" ] || (cd "$REFERENCE" && npm ci --no-audit --no-fund >&2)
 
 SERVER_PID=
 SERVER_LOG=
+SERVER_DATA=
 stop_server() {
     [ -n "$SERVER_PID" ] || return 0
     kill -TERM "$SERVER_PID" 2>/dev/null || true
@@ -47,6 +47,8 @@ stop_server() {
     kill -KILL "$SERVER_PID" 2>/dev/null || true
     wait "$SERVER_PID" 2>/dev/null || true
     SERVER_PID=
+    [ -z "$SERVER_DATA" ] || rm -rf "$SERVER_DATA"
+    SERVER_DATA=
 }
 trap stop_server EXIT
 
@@ -54,13 +56,24 @@ trap stop_server EXIT
 start_server() {
     SERVER_LOG=$(mktemp "$OUT/server.XXXXXX")
     if [ "$1" = kerno ]; then
-        taskset -c "$SERVER_CPUS" "$KERNO_SERVER" --threads "$server_cores" >"$SERVER_LOG" 2>/dev/null &
+        # A throw-away data folder; the run signs up thousands of accounts from one address, so
+        # password hashes are at their cheapest and log-ins are not limited. Table messages at two a
+        # second: a person's moves come a think time apart from a random phase.
+        SERVER_DATA=$(mktemp -d "$OUT/kerno-data.XXXXXX")
+        taskset -c "$SERVER_CPUS" "$KERNO_SERVER" --data-dir "$SERVER_DATA" --host 127.0.0.1 \
+            --text-port 0 --picture-port 0 --web-port 0 --threads "$server_cores" \
+            --room-threads "$server_cores" --max-connections 40000 --hash-ops 1 --hash-memory 8192 \
+            --logins-per-minute 1000000 --login-burst 100000 --chat-rate 2 >"$SERVER_LOG" 2>/dev/null &
     else
         (cd "$REFERENCE" && exec taskset -c "$SERVER_CPUS" node server.js) >"$SERVER_LOG" 2>/dev/null &
     fi
     SERVER_PID=$!
-    for _ in $(seq 100); do grep -q '^listening' "$SERVER_LOG" && break; sleep 0.1; done
-    PORT=$(awk '/^listening/ {print $2; exit}' "$SERVER_LOG")
+    for _ in $(seq 100); do grep -q 'listening\|text port' "$SERVER_LOG" && break; sleep 0.1; done
+    if [ "$1" = kerno ]; then
+        PORT=$(sed -n 's/^kerno-server: text port \([0-9]*\),.*/\1/p' "$SERVER_LOG" | head -1)
+    else
+        PORT=$(awk '/^listening/ {print $2; exit}' "$SERVER_LOG")
+    fi
     [ -n "$PORT" ] || { echo "the $1 server did not start" >&2; exit 1; }
 }
 

@@ -98,7 +98,7 @@ def main():
 
 ```sh
 cmake -S . -B build-perf -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERNO_SANITIZE=OFF -DKERNO_BENCH=OFF
-cmake --build build-perf -j6 --target kerno-load kerno-load-tables
+cmake --build build-perf -j4 --target kerno-load kerno-server
 (cd bench/peers/room-server && npm ci)
 tools/perf/side-by-side.sh build-perf
 ```
@@ -111,13 +111,17 @@ to cores {o.server_cpus} (Kerno with one I/O thread per core there); the load ge
 {o.seconds} s; a move goes to the server and back to the room's four seats, and its time is taken from
 the send to the mover's own copy. CPU per delivered message is the server's user + system time over
 the play (from /proc/<pid>/stat) divided by the messages the seats received; the worst stall is the
-largest lateness of the servers' 60 Hz room tick over the whole point. Idle connections: {o.idle}
+largest lateness of a room's clock over the whole point (Kerno: how much later than planned a room's
+step timer ran; the reference: its 60 Hz room tick). Idle connections: {o.idle}
 logged-in connections (the reference's joined four to a table) added to a fresh server, resident
 memory after minus before, per connection.
 
-- Kerno: `{o.kerno_server}` — the game server's transport (text channel, framing, sessions and their
-  queues, strands) with tables that relay each move ("RMC") to their seats and a 60 Hz step of every
-  table, driven by `kerno-load` over TCP.
+- Kerno: `{o.kerno_server}` — the game server itself on a throw-away SQLite data folder: every
+  person signs up, the first of a room creates it and the others join from the lobby's list; a move
+  is a table message ("RMC") that the room relays to its four seats; each room steps on its strand
+  by its own timer. Password hashes at libsodium's cheapest and no log-in limit (thousands of
+  sign-ups from one address), table messages at two a second a person; driven by `kerno-load` over
+  TCP.
 - Reference: @colyseus/core {version('@colyseus/core')}, @colyseus/ws-transport
   {version('@colyseus/ws-transport')} on Node {node}, its default heartbeat (a ping every 3 s), one
   room per table (`maxClients` 4, `setSimulationInterval` at 60 Hz, each "move" broadcast), driven by

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sstream>
@@ -16,41 +17,74 @@ extern char** environ;
 namespace kerno {
 namespace {
 
-// kerno-load-tables as its own process on free loopback ports, stopped by its pid.
-class TablesServer {
+// kerno-server as its own process on free loopback ports, in a data folder of its own, stopped by its
+// pid. Password hashes at their cheapest and log-ins unlimited: a run signs up many accounts at once.
+class GameServerProcess {
 public:
-    TablesServer() {
+    GameServerProcess() {
+        std::string folder = (std::filesystem::temp_directory_path() / "kerno-load-test-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) return;
+        dataDir = folder;
         int out[2];
         if (::pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        char program[] = KERNO_LOAD_TABLES;
-        char* argv[] = {program, nullptr};
-        if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) pid = 0;
+        const std::string data = dataDir.string();
+        const char* argv[] = {KERNO_SERVER_PROGRAM,
+                              "--data-dir",
+                              data.c_str(),
+                              "--host",
+                              "127.0.0.1",
+                              "--text-port",
+                              "0",
+                              "--picture-port",
+                              "0",
+                              "--web-port",
+                              "0",
+                              "--threads",
+                              "2",
+                              "--room-threads",
+                              "2",
+                              "--hash-ops",
+                              "1",
+                              "--hash-memory",
+                              "8192",
+                              "--logins-per-minute",
+                              "100000",
+                              "--login-burst",
+                              "1000",
+                              "--chat-rate",
+                              "8",
+                              nullptr};
+        if (posix_spawn(&pid, KERNO_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) !=
+            0)
+            pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         output = ::fdopen(out[0], "r");
         char line[256] = {};
-        if (pid > 0 && output && std::fgets(line, sizeof line, output)) {
-            std::istringstream words(line);
-            std::string listening;
-            words >> listening >> textPort >> webPort;
-        }
+        while (pid > 0 && output && std::fgets(line, sizeof line, output))
+            if (std::sscanf(line, "kerno-server: text port %hu, picture port %*u, web port %hu", &textPort,
+                            &webPort) == 2)
+                break;
     }
-    ~TablesServer() {
+    ~GameServerProcess() {
         if (pid > 0) {
             ::kill(pid, SIGTERM);
             ::waitpid(pid, nullptr, 0);
         }
         if (output) std::fclose(output);
+        std::error_code ignored;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ignored);
     }
 
     pid_t pid = 0;
     std::uint16_t textPort = 0, webPort = 0;
 
 private:
+    std::filesystem::path dataDir;
     std::FILE* output = nullptr;
 };
 
@@ -103,14 +137,15 @@ class LoadRunOnServer : public ::testing::TestWithParam<SmallRun> {};
 // Every move's echo comes back to its mover, and every seated person receives every move of his room:
 // counts the run can verify.
 TEST_P(LoadRunOnServer, CountsAddUp) {
-    TablesServer server;
+    GameServerProcess server;
     ASSERT_GT(server.textPort, 0);
     LoadOptions options;
     options.webSocket = GetParam().webSocket;
     options.port = options.webSocket ? server.webPort : server.textPort;
     options.rooms = 3;
     options.people = GetParam().people;
-    options.thinkMs = 200;
+    // At the server's rate of eight table messages a second.
+    options.thinkMs = 250;
     options.seconds = 2;
     options.idle = 12;
     options.serverPid = server.pid;
@@ -124,10 +159,11 @@ TEST_P(LoadRunOnServer, CountsAddUp) {
     EXPECT_EQ(summary.seats, 3 * options.people);
     EXPECT_EQ(summary.refusals, 0);
     // Each person moves about every think time over the two seconds.
-    EXPECT_GE(summary.movesSent, summary.seats * 8);
-    EXPECT_LE(summary.movesSent, summary.seats * 11);
+    EXPECT_GE(summary.movesSent, summary.seats * 6);
+    EXPECT_LE(summary.movesSent, summary.seats * 9);
     EXPECT_EQ(summary.echoesReceived, summary.movesSent);
-    EXPECT_EQ(summary.messagesReceived, summary.movesSent * options.people);
+    EXPECT_EQ(summary.moveCopiesReceived, summary.movesSent * options.people);
+    EXPECT_GE(summary.messagesReceived, summary.moveCopiesReceived);
     EXPECT_GT(summary.latencyMs.p50, 0);
     EXPECT_LE(summary.latencyMs.p50, summary.latencyMs.p99);
     EXPECT_LE(summary.latencyMs.p99, summary.latencyMs.p999);
@@ -154,10 +190,10 @@ TEST(LoadRun, ServerGoneIsCountedNotAwaited) {
     LoadOptions options;
     options.rooms = 2;
     options.seconds = 2;
-    options.thinkMs = 100;
+    options.thinkMs = 250;
     options.json = true;
     {
-        TablesServer server;
+        GameServerProcess server;
         ASSERT_GT(server.textPort, 0);
         options.port = server.textPort;
         LoadRun run(options);
