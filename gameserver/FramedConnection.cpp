@@ -90,7 +90,7 @@ private:
     std::shared_ptr<Framed> self() { return std::static_pointer_cast<Framed>(shared_from_this()); }
 
     Stream stream;
-    static constexpr std::size_t kSmallRead = 512, kLargeRead = 16 * 1024;
+    static constexpr std::size_t kSmallRead = 256, kLargeRead = 16 * 1024;
     std::vector<char> buffer = std::vector<char>(kSmallRead);
     std::string header; // of the frame being written
 };

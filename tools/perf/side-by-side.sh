@@ -30,6 +30,10 @@ FD_LIMIT=$(ulimit -n)
 MAX_ROOMS=${MAX_ROOMS:-$(((FD_LIMIT - 400) / 4))}
 
 server_cores=$(taskset -c "$SERVER_CPUS" nproc)
+# Kerno: half the server's cores for I/O, half for the rooms (fewer hand-overs between threads than
+# both on every core: measured 35 against 51 µs of CPU a message at 1,000 rooms on two cores).
+io_threads=$(((server_cores + 1) / 2))
+room_threads=$((server_cores - io_threads > 0 ? server_cores - io_threads : 1))
 mkdir -p "$OUT"
 [ -x "$KERNO_LOAD" ] && [ -x "$KERNO_SERVER" ] || {
     echo "build kerno-load and kerno-server first (cmake --build $BUILD --target kerno-load kerno-server)" >&2
@@ -61,8 +65,8 @@ start_server() {
         # second: a person's moves come a think time apart from a random phase.
         SERVER_DATA=$(mktemp -d "$OUT/kerno-data.XXXXXX")
         taskset -c "$SERVER_CPUS" "$KERNO_SERVER" --data-dir "$SERVER_DATA" --host 127.0.0.1 \
-            --text-port 0 --picture-port 0 --web-port 0 --threads "$server_cores" \
-            --room-threads "$server_cores" --max-connections 40000 --hash-ops 1 --hash-memory 8192 \
+            --text-port 0 --picture-port 0 --web-port 0 --threads "$io_threads" \
+            --room-threads "$room_threads" --max-connections 40000 --hash-ops 1 --hash-memory 8192 \
             --logins-per-minute 1000000 --login-burst 100000 --chat-rate 2 >"$SERVER_LOG" 2>/dev/null &
     else
         (cd "$REFERENCE" && exec taskset -c "$SERVER_CPUS" node server.js) >"$SERVER_LOG" 2>/dev/null &

@@ -106,7 +106,7 @@ tools/perf/side-by-side.sh build-perf
 Started {o.started}; machine {cpu}, {platform.machine()}, 15 cores shared with other engineers'
 builds and tests (load average {o.load}); open-file limit {o.fd_limit} per process, which bounds the
 rooms one process holds (four sockets a room). Each point starts its server fresh, pinned with taskset
-to cores {o.server_cpus} (Kerno with one I/O thread per core there); the load generators run on cores
+to cores {o.server_cpus} (Kerno with half of them for I/O threads, half for the rooms' threads); the load generators run on cores
 {o.load_cpus}. Four people per room, each moving every {o.think_ms} ms from a random phase, for
 {o.seconds} s; a move goes to the server and back to the room's four seats, and its time is taken from
 the send to the mover's own copy. CPU per delivered message is the server's user + system time over
