@@ -16,6 +16,8 @@ packages=(
   libboost-dev libssl-dev openssl libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
   # the game server's production database and the tests' own throw-away one
   libpqxx-dev postgresql
+  # several game server instances: presence, room directory and notices in Redis, and the tests' own
+  libhiredis-dev redis-server
   # players' photos on the game server: decoded and written again, pixels only
   libstb-dev
   # drawing the game's pictures (tools/artgen)
