@@ -8,6 +8,17 @@
 namespace kerno {
 namespace {
 
+// One benchmark iteration per whole hand: the room stepped from one hand's end to the next.
+void PlayHands(benchmark::State& state, SrvRoom& room, const long& hands, const std::size_t& bytes) {
+    for (auto _ : state) {
+        const long target = hands + 1;
+        while (hands < target) room.DoEvents(room.TimeToNextStep() + 1e-4f);
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
 void WholeHands(benchmark::State& state) {
     const int typeGame = static_cast<int>(state.range(0));
     CardGameRules52::Seed(42);
@@ -21,13 +32,7 @@ void WholeHands(benchmark::State& state) {
     room.init();
     room.SetPlayerId(-1, -2, -3, -4, "Auto 1", "Auto 2", "Auto 3", "Auto 4");
     room.StartGame();
-    for (auto _ : state) {
-        const long target = hands + 1;
-        while (hands < target) room.DoEvents(room.TimeToNextStep() + 1e-4f);
-    }
-    benchmark::DoNotOptimize(bytes);
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    PlayHands(state, room, hands, bytes);
     state.SetLabel(DataManager::gameNames[typeGame]);
 }
 
@@ -56,13 +61,7 @@ void OnlineHands(benchmark::State& state) {
     start.CodeMsg = "GS";
     start.PlayerSender = 1001;
     room.ReceiveFrom(1, start);
-    for (auto _ : state) {
-        const long target = hands + 1;
-        while (hands < target) room.DoEvents(room.TimeToNextStep() + 1e-4f);
-    }
-    benchmark::DoNotOptimize(bytes);
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    PlayHands(state, room, hands, bytes);
     state.SetLabel(DataManager::gameNames[typeGame] + (views ? " four views" : " record only"));
 }
 

@@ -6,6 +6,8 @@
 #include "tests/menus/MenusFixture.h"
 #include "tests/net/LoopbackServer.h"
 
+#include <poll.h>
+
 namespace kerno {
 namespace {
 
@@ -35,6 +37,11 @@ protected:
         return m;
     }
     void ExpectLogIn(int fd) {
+        // The log-in goes out when the link takes its connected event, so frames run until it arrives.
+        ASSERT_TRUE(FramesUntil([fd] {
+            pollfd p{fd, POLLIN, 0};
+            return ::poll(&p, 1, 0) == 1;
+        }));
         std::optional<MessageStruct> fpal = ReadMessage(fd);
         ASSERT_TRUE(fpal);
         EXPECT_EQ(fpal->CodeMsg, Consts::EV_PROFILE_PLAYER_ASK_LOGIN);
