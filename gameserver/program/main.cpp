@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/Log.h"
 #include "gameserver/Accounts.h"
+#include "gameserver/Cluster.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/GameServerApp.h"
 #include "gameserver/Store.h"
@@ -34,6 +35,7 @@ std::filesystem::path DefaultDataDir() {
 struct Options {
     std::filesystem::path dataDir = DefaultDataDir();
     std::string db;
+    std::string cluster;
     GameServerSettings server;
     AppSettings app;
     unsigned roomThreads = 0;
@@ -51,6 +53,9 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--db", o.db,
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
+    cli.add_option("--cluster", o.cluster,
+                   "redis://host:port shared by several instances (with --db postgresql://…): presence, "
+                   "one session per account, notices between instances");
     if (const char* assets = std::getenv("KERNO_ASSETS_DIR"); assets && *assets) o.app.assetsDir = assets;
     cli.add_option("--assets-dir", o.app.assetsDir,
                    "Folder of the robots' pictures, flags and stock avatars (also KERNO_ASSETS_DIR)")
@@ -149,6 +154,10 @@ int main(int argc, char** argv) {
     Config::init();
     Scrambling::UseKeySetting();
 
+    if (!options.cluster.empty() && !options.db.starts_with("postgresql://")) {
+        Log::w("kerno-server: --cluster needs --db postgresql://…, the accounts every instance shares", 5);
+        return 1;
+    }
     std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir);
     if (!store) return 1;
     const sigset_t signals = StopSignals();
@@ -159,6 +168,17 @@ int main(int argc, char** argv) {
     boost::asio::io_context rooms;
     auto roomsBusy = boost::asio::make_work_guard(rooms);
     GameServerApp application(rooms, server.Sessions(), accounts, options.app);
+    std::unique_ptr<Cluster> cluster;
+    if (!options.cluster.empty()) {
+        Cluster::Events events;
+        events.sessionTaken = [&application](int accountId) { application.SessionTakenElsewhere(accountId); };
+        events.delivered = [&application](int accountId, std::string text) {
+            application.DeliverFromCluster(accountId, std::move(text));
+        };
+        cluster = Cluster::Connect(options.cluster, Cluster::Settings{}, std::move(events));
+        if (!cluster) return 1;
+        application.UseCluster(cluster.get());
+    }
     if (!server.Start(application)) return 1;
     std::vector<std::thread> roomThreads(
         options.roomThreads ? options.roomThreads : std::max(1u, std::thread::hardware_concurrency()));
@@ -174,6 +194,8 @@ int main(int argc, char** argv) {
     std::printf("stats {\"worstTickLateMs\":%.1f}\n", application.WorstRoomLatenessMs());
     std::fflush(stdout);
     server.Stop();
+    application.UseCluster(nullptr);
+    cluster.reset();
     roomsBusy.reset();
     rooms.stop();
     for (std::thread& thread : roomThreads) thread.join();

@@ -1,92 +1,21 @@
 #include "tools/load/LoadRun.h"
 
+#include "tests/gameserver/ServerProcess.h"
 #include "tools/load/LoadOptions.h"
 
 #include <csignal>
-#include <cstdio>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace kerno {
 namespace {
 
-// kerno-server as its own process on free loopback ports, in a data folder of its own, stopped by its
-// pid. Password hashes at their cheapest and log-ins unlimited: a run signs up many accounts at once.
-class GameServerProcess {
-public:
-    GameServerProcess() {
-        std::string folder = (std::filesystem::temp_directory_path() / "kerno-load-test-XXXXXX").string();
-        if (!::mkdtemp(folder.data())) return;
-        dataDir = folder;
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string data = dataDir.string();
-        const char* argv[] = {KERNO_SERVER_PROGRAM,
-                              "--data-dir",
-                              data.c_str(),
-                              "--host",
-                              "127.0.0.1",
-                              "--text-port",
-                              "0",
-                              "--picture-port",
-                              "0",
-                              "--web-port",
-                              "0",
-                              "--threads",
-                              "2",
-                              "--room-threads",
-                              "2",
-                              "--hash-ops",
-                              "1",
-                              "--hash-memory",
-                              "8192",
-                              "--logins-per-minute",
-                              "100000",
-                              "--login-burst",
-                              "1000",
-                              "--chat-rate",
-                              "8",
-                              nullptr};
-        if (posix_spawn(&pid, KERNO_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) !=
-            0)
-            pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        output = ::fdopen(out[0], "r");
-        char line[256] = {};
-        while (pid > 0 && output && std::fgets(line, sizeof line, output))
-            if (std::sscanf(line, "kerno-server: text port %hu, picture port %*u, web port %hu", &textPort,
-                            &webPort) == 2)
-                break;
-    }
-    ~GameServerProcess() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (output) std::fclose(output);
-        std::error_code ignored;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ignored);
-    }
-
-    pid_t pid = 0;
-    std::uint16_t textPort = 0, webPort = 0;
-
-private:
-    std::filesystem::path dataDir;
-    std::FILE* output = nullptr;
-};
+// Password hashes at their cheapest and log-ins unlimited: a run signs up many accounts at once.
+const std::vector<std::string> kLoadSettings = {"--hash-ops",          "1",      "--hash-memory", "8192",
+                                                "--logins-per-minute", "100000", "--login-burst", "1000",
+                                                "--chat-rate",         "8"};
 
 std::optional<LoadOptions> Parse(std::vector<std::string> words, std::string& error) {
     words.insert(words.begin(), "kerno-load");
@@ -137,7 +66,7 @@ class LoadRunOnServer : public ::testing::TestWithParam<SmallRun> {};
 // Every move's echo comes back to its mover, and every seated person receives every move of his room:
 // counts the run can verify.
 TEST_P(LoadRunOnServer, CountsAddUp) {
-    GameServerProcess server;
+    ServerProcess server(kLoadSettings);
     ASSERT_GT(server.textPort, 0);
     LoadOptions options;
     options.webSocket = GetParam().webSocket;
@@ -148,7 +77,7 @@ TEST_P(LoadRunOnServer, CountsAddUp) {
     options.thinkMs = 250;
     options.seconds = 2;
     options.idle = 12;
-    options.serverPid = server.pid;
+    options.serverPid = server.Pid();
     options.json = true;
     LoadSummary summary;
     {
@@ -193,7 +122,7 @@ TEST(LoadRun, ServerGoneIsCountedNotAwaited) {
     options.thinkMs = 250;
     options.json = true;
     {
-        GameServerProcess server;
+        ServerProcess server(kLoadSettings);
         ASSERT_GT(server.textPort, 0);
         options.port = server.textPort;
         LoadRun run(options);
@@ -201,7 +130,7 @@ TEST(LoadRun, ServerGoneIsCountedNotAwaited) {
         std::thread stop([&server, &run] {
             for (int i = 0; i < 2000 && run.Counters().echoesReceived == 0; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ::kill(server.pid, SIGKILL);
+            ::kill(server.Pid(), SIGKILL);
         });
         summary = run.Run();
         stop.join();
