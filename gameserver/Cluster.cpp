@@ -249,7 +249,8 @@ void Cluster::listen() {
             Log::w("Cluster: unreadable notice from Redis dropped", 5);
             continue;
         }
-        if (text[0] == 'T' && events.sessionTaken)
+        // A notice that crossed a newer log-in here is stale: the presence says who holds him now.
+        if (text[0] == 'T' && events.sessionTaken && HolderOf(accountId) != instance)
             events.sessionTaken(accountId);
         else if (text[0] == 'D' && space != std::string_view::npos && events.delivered)
             events.delivered(accountId, std::string(text.substr(space + 1)));
