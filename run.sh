@@ -40,7 +40,8 @@ case "${1:-}" in
     shift
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
     cmake --build build -j "$jobs" --target kerno-server
-    exec build/gameserver/kerno-server --assets-dir "$root/assets" "$@"
+    mkdir -p build/server-data
+    exec build/gameserver/kerno-server --assets-dir "$root/assets" --data-dir build/server-data "$@"
     ;;
   "")
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF

@@ -73,7 +73,10 @@ private:
 
     // lobby and rooms
     void sceneChanged(SessionId id, const std::string& scene);
-    void createRoom(SessionId id, int gameType);
+    // "LCACR" opens a new room; quick play ("LCAQP") takes a free seat where most people wait first.
+    void createRoom(SessionId id, int gameType, bool quickPlay);
+    // The person takes the seat; refused, he is at no room again.
+    void seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& room, int seat);
     void joinRoom(SessionId id, int roomId, int seat);
     void returnToHeldSeat(ClientSession& s);
     // Robot play on his seat; after a dropped connection the seat is handed back when he returns.

@@ -7,7 +7,8 @@ namespace kerno {
 
 void GameServerApp::dispatchLobby(SessionId id, const MessageStruct& m) {
     const std::string& code = m.CodeMsg;
-    if (code == Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM) return createRoom(id, m.i1);
+    if (code == Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM) return createRoom(id, m.i1, false);
+    if (code == Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY) return createRoom(id, m.i1, true);
     if (code == Consts::EV_LOBY_PLAYER_ASK_TO_JOIN_ROOM) return joinRoom(id, m.i2, m.i3);
     if (code != Consts::EV_LOBY_PLAYER_ASK_AVAILABLE_ROOMS) {
         Log::w("session " + std::to_string(id) + ": \"" + code + "\" not handled", 4);
@@ -47,16 +48,15 @@ void GameServerApp::sceneChanged(SessionId id, const std::string& scene) {
     if (scene == "Lobby") returnToHeldSeat(*s);
 }
 
-void GameServerApp::createRoom(SessionId id, int gameType) {
+void GameServerApp::createRoom(SessionId id, int gameType, bool quickPlay) {
     std::lock_guard guard(lock);
     ClientSession* s = find(id);
     if (!s) return;
     leaveRoom(*s, false);
-    auto room = lobby.Create(gameType);
-    if (!room) return;
+    const Lobby::Place place = quickPlay ? lobby.QuickPlay(gameType) : lobby.Create(gameType);
+    if (!place.room) return;
     s->lobbyGameType = gameType;
-    s->room = room;
-    room->Join(personOf(*s), 1, [](bool) {});
+    seatAt(*s, place.room, place.seat);
 }
 
 void GameServerApp::joinRoom(SessionId id, int roomId, int seat) {
@@ -78,8 +78,13 @@ void GameServerApp::joinRoom(SessionId id, int roomId, int seat) {
         return;
     }
     leaveRoom(*s, false);
-    s->room = room;
-    room->Join(personOf(*s), seat, [this, id, room](bool seated) {
+    seatAt(*s, room, seat);
+}
+
+void GameServerApp::seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& room, int seat) {
+    s.room = room;
+    const SessionId id = s.info.id;
+    room->Join(personOf(s), seat, [this, id, room](bool seated) {
         if (seated) return;
         std::lock_guard guard(lock);
         if (ClientSession* again = find(id); again && again->room == room) again->room = nullptr;

@@ -10,11 +10,11 @@ namespace kerno {
 Lobby::Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts)
     : io(io), settings(settings), outbox(outbox), accounts(accounts) {}
 
-std::shared_ptr<OnlineRoom> Lobby::Create(int gameType) {
+Lobby::Place Lobby::Create(int gameType) {
     const auto game = GameType::FromNumber(gameType);
     if (!game) {
         Log::w("lobby: no room of game type " + std::to_string(gameType), 5);
-        return nullptr;
+        return {};
     }
     std::lock_guard guard(lock);
     dropClosed();
@@ -24,7 +24,27 @@ std::shared_ptr<OnlineRoom> Lobby::Create(int gameType) {
     rooms.emplace(id, room);
     lists.erase(gameType);
     Log::w("lobby: room " + std::to_string(id) + " of game type " + std::to_string(gameType) + " opened", 3);
-    return room;
+    return Place{room, room->ClaimFreeSeat()};
+}
+
+Lobby::Place Lobby::QuickPlay(int gameType) {
+    {
+        std::lock_guard guard(lock);
+        dropClosed();
+        std::shared_ptr<OnlineRoom> best;
+        int mostPeople = -1;
+        for (const auto& entry : rooms) {
+            const OnlineRoom::Listing listing = entry.second->GetListing();
+            if (listing.gameType != gameType || !listing.hasFreeSeat || listing.people <= mostPeople)
+                continue;
+            mostPeople = listing.people;
+            best = entry.second;
+        }
+        // Claimed under the lobby's lock: the next quick play sees this seat taken.
+        if (best)
+            if (const int seat = best->ClaimFreeSeat(); seat != 0) return Place{best, seat};
+    }
+    return Create(gameType);
 }
 
 std::shared_ptr<OnlineRoom> Lobby::Find(int roomId) {

@@ -20,8 +20,16 @@ class Lobby {
 public:
     Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts);
 
-    // A new open room of a game type 0-6, with robots on every seat; nullptr for another type.
-    std::shared_ptr<OnlineRoom> Create(int gameType);
+    // A seat of a room, promised to the person (`OnlineRoom::ClaimFreeSeat`) until his join has run.
+    struct Place {
+        std::shared_ptr<OnlineRoom> room;
+        int seat = 1;
+    };
+    // Seat 1 of a new open room of a game type 0-6, robots on the others; no room for another type.
+    Place Create(int gameType);
+    // Quick play: the lowest free seat of the open room of this type with the most people waiting,
+    // else seat 1 of a new room; no room for an unknown type.
+    Place QuickPlay(int gameType);
     // An open room, or nullptr.
     std::shared_ptr<OnlineRoom> Find(int roomId);
     // The records of rooms of this type with a free seat joined by "|", the invited room first.

@@ -52,6 +52,7 @@ OnlineRoom::OnlineRoom(boost::asio::io_context& io, int roomId, GameType game, c
         robot.PlayerAvatarFileName = "MR00" + std::to_string(s) + ".jpg";
         robot.IP_port.clear();
     }
+    publish(); // the lobby may list and claim the room before its strand first runs
 }
 
 void OnlineRoom::Open() {
@@ -136,7 +137,25 @@ void OnlineRoom::Receive(int accountId, MessageStruct message) {
 
 OnlineRoom::Listing OnlineRoom::GetListing() const {
     std::lock_guard guard(listingLock);
-    return listing;
+    Listing shown = listing;
+    shown.lowestFreeSeat = 0;
+    for (int s = 1; s <= 4; ++s) {
+        if (claimed[s - 1] && !shown.personAt[s - 1]) ++shown.people;
+        if (!claimed[s - 1] && !shown.personAt[s - 1] && shown.lowestFreeSeat == 0) shown.lowestFreeSeat = s;
+    }
+    shown.hasFreeSeat = shown.lowestFreeSeat != 0 && !shown.closed;
+    return shown;
+}
+
+int OnlineRoom::ClaimFreeSeat() {
+    std::lock_guard guard(listingLock);
+    if (listing.closed) return 0;
+    for (int s = 1; s <= 4; ++s)
+        if (!claimed[s - 1] && !listing.personAt[s - 1]) {
+            claimed[s - 1] = true;
+            return s;
+        }
+    return 0;
 }
 
 void OnlineRoom::receiveChat(int s, MessageStruct& m) {
@@ -168,7 +187,12 @@ void OnlineRoom::seat(const Person& person, int s, bool returning, const Seated&
     profile.Id = person.accountId;
     profile.Password.clear();
     profile.IP_port.clear();
-    if (closed || room.Join(s, profile) == SrvRoom::Seating::Refused) {
+    const bool refused = closed || room.Join(s, profile) == SrvRoom::Seating::Refused;
+    {
+        std::lock_guard guard(listingLock);
+        claimed[s - 1] = false;
+    }
+    if (refused) {
         logRefused(roomId, person.accountId, "seat " + std::to_string(s) + " is not free");
         done(false);
         return;
@@ -278,13 +302,24 @@ bool OnlineRoom::nobodyLeft() {
 }
 
 void OnlineRoom::publish() {
-    bool free = false;
+    int people = 0, lowestFree = 0;
     std::array<int, 4> scores{};
+    std::array<bool, 4> personAt{};
     for (int s = 1; s <= 4; ++s) {
-        free = free || !room.isPersonAt(s);
+        personAt[s - 1] = room.isPersonAt(s);
+        if (personAt[s - 1])
+            ++people;
+        else if (lowestFree == 0)
+            lowestFree = s;
         scores[s - 1] = room.GetPlayerScore(s);
     }
-    Listing next{roomId, room.Game().Number(), free && !closed, closed,
+    Listing next{roomId,
+                 room.Game().Number(),
+                 lowestFree != 0 && !closed,
+                 closed,
+                 people,
+                 lowestFree,
+                 personAt,
                  ServerMessages::RoomRecord(roomId, room.Game().Number(), room.Players, scores)};
     std::lock_guard guard(listingLock);
     listing = std::move(next);

@@ -34,6 +34,10 @@ public:
         int gameType = 0;
         bool hasFreeSeat = false;
         bool closed = false;
+        int people = 0;
+        // 1-4, or 0 when every seat has a person.
+        int lowestFreeSeat = 0;
+        std::array<bool, 4> personAt{};
         std::string record;
     };
     struct Person {
@@ -62,9 +66,13 @@ public:
     // One message of a person seated here.
     void Receive(int accountId, MessageStruct message);
 
+    // The listing, seats promised by `ClaimFreeSeat` counted as taken.
     Listing GetListing() const;
     // The largest lateness of the room's clock so far: how much later than planned a step ran.
     double WorstLatenessMs() const { return worstLatenessMs; }
+    // Promises the lowest seat neither a person's nor promised already to the next `Join`, so that
+    // two lobby requests handled before either join has run get two seats; 0 when none is left.
+    int ClaimFreeSeat();
     int Id() const { return roomId; }
 
 private:
@@ -104,6 +112,7 @@ private:
 
     mutable std::mutex listingLock;
     Listing listing;
+    std::array<bool, 4> claimed{}; // seats promised, their joins not run yet
 };
 
 } // namespace kerno

@@ -64,6 +64,10 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--seat-hold", o.app.seatHoldSeconds, "Seconds a dropped player's seat is kept for him")
         ->capture_default_str();
+    cli.add_option("--time-scale", o.app.roomTimeScale,
+                   "Room seconds per real second: 1 for people; tests play whole games faster")
+        ->check(CLI::Range(0.1, 100.0))
+        ->capture_default_str();
     cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
         ->capture_default_str();
     cli.add_option("--logins-per-minute", o.app.loginsPerMinute,

@@ -254,5 +254,67 @@ TEST(OnlineRejoin, AfterTheHoldTheSeatStaysTheRobotsAndTheLobbyShowsIt) {
     EXPECT_EQ(shown.PlayerIds[1], -2);
 }
 
+TEST(OnlineQuickPlay, TakesTheLowestFreeSeatWhereMostPeopleWaitElseOpensARoom) {
+    ServerHarness h;
+    OnlineTable table(h, 1);
+    const auto quickPlay = [&](const std::string& nickname, int gameType,
+                               std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+        auto person = table.enter(nickname);
+        person->Send("L", Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY, [&](MessageStruct& m) { m.i1 = gameType; });
+        h.RunUntil(
+            [&] {
+                person->Poll();
+                return person->roomId != 0;
+            },
+            bound);
+        return person;
+    };
+    // The seat his id holds in the room record of his "LRJ" (1-4; 0 when he is not in it).
+    const auto seatOf = [&](const ScriptedPlayer& p) {
+        const auto joined = h.Last(p.session, Consts::EV_LOBY_ROOM_JOINED);
+        PlayerRoomData room;
+        if (!joined || !room.DeSerialize(joined->x)) return 0;
+        for (int seat = 0; seat < 4; ++seat)
+            if (room.PlayerIds[seat] == p.id) return seat + 1;
+        return 0;
+    };
+    // A room of the same game with one person waiting loses to the table with two.
+    const auto alone = quickPlay("Layla", 6);
+    ASSERT_NE(alone->roomId, 0);
+    EXPECT_EQ(seatOf(*alone), 1);
+    const auto third = quickPlay("Omar", 1);
+    EXPECT_EQ(third->roomId, table.roomId);
+    EXPECT_EQ(seatOf(*third), 3);
+    // No open room of Uno with a free seat but Layla's: she is joined there, at seat 2.
+    const auto second = quickPlay("Rami", 6);
+    EXPECT_EQ(second->roomId, alone->roomId);
+    EXPECT_EQ(seatOf(*second), 2);
+    // A game type that does not exist opens nothing.
+    LogCapture logs;
+    const auto nowhere = quickPlay("Hoda", 9, std::chrono::milliseconds(200));
+    EXPECT_EQ(nowhere->roomId, 0);
+    EXPECT_TRUE(logs.Contains("no room of game type 9"));
+}
+
+// Two quick plays handled before either room seating has run: one room, two seats, not two half rooms.
+TEST(OnlineQuickPlay, TwoAtOnceShareOneRoom) {
+    ServerHarness h;
+    OnlineTable lobby(h, 1);
+    auto layla = lobby.enter("Layla"), rami = lobby.enter("Rami");
+    for (ScriptedPlayer* person : {layla.get(), rami.get()})
+        person->Send("L", Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY, [](MessageStruct& m) { m.i1 = 6; });
+    ASSERT_TRUE(h.RunUntil([&] {
+        layla->Poll();
+        rami->Poll();
+        return layla->roomId != 0 && rami->roomId != 0;
+    }));
+    EXPECT_EQ(layla->roomId, rami->roomId);
+    PlayerRoomData room;
+    const auto joined = h.Last(rami->session, Consts::EV_LOBY_ROOM_JOINED);
+    ASSERT_TRUE(joined && room.DeSerialize(joined->x));
+    EXPECT_EQ(room.PlayerIds[0], layla->id);
+    EXPECT_EQ(room.PlayerIds[1], rami->id);
+}
+
 } // namespace
 } // namespace kerno

@@ -1,69 +1,68 @@
 #pragma once
 
+#include "tests/base/SpawnPiped.h"
+
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace kerno {
 
-// The real kerno-server as a child process on free loopback ports, in a data folder of its own, with
-// any further options given.
+// The real kerno-server as a child process on free loopback ports, in a data folder of its own (several
+// may run side by side).
 class ServerProcess {
 public:
+    // `extra`: more kerno-server options (timings of the test).
     explicit ServerProcess(const std::vector<std::string>& extra = {}) {
         std::string folder = (std::filesystem::temp_directory_path() / "kerno-server-test-XXXXXX").string();
         if (!::mkdtemp(folder.data())) return;
         dataDir = folder;
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> words = {KERNO_SERVER_PROGRAM,
-                                          "--data-dir",
-                                          folder,
-                                          "--host",
-                                          "127.0.0.1",
-                                          "--text-port",
-                                          "0",
-                                          "--picture-port",
-                                          "0",
-                                          "--web-port",
-                                          "0",
-                                          "--threads",
-                                          "2",
-                                          "--room-threads",
-                                          "2"};
-        words.insert(words.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, KERNO_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        stdoutOfChild = ::fdopen(out[0], "r");
+        std::vector<std::string> args = {KERNO_SERVER_PROGRAM,
+                                         "--data-dir",
+                                         dataDir.string(),
+                                         "--host",
+                                         "127.0.0.1",
+                                         "--text-port",
+                                         "0",
+                                         "--picture-port",
+                                         "0",
+                                         "--web-port",
+                                         "0",
+                                         "--threads",
+                                         "2"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const SpawnPiped child(std::move(args));
+        pid = child.pid;
+        if (child.readEnd < 0) return;
+        stdoutOfChild = ::fdopen(child.readEnd, "r");
         char line[256];
         while (pid > 0 && std::fgets(line, sizeof line, stdoutOfChild)) {
             const char* ports = std::strstr(line, "text port ");
-            if (ports &&
-                std::sscanf(ports, "text port %hu, picture port %*u, web port %hu", &textPort, &webPort) == 2)
+            if (ports && std::sscanf(ports, "text port %hu, picture port %hu, web port %hu", &textPort,
+                                     &picturePort, &webPort) >= 1)
                 break;
         }
+        // The program keeps logging: its output is read to the end so that it never waits on the pipe.
+        if (stdoutOfChild)
+            drain = std::thread([file = stdoutOfChild] {
+                char rest[256];
+                while (std::fgets(rest, sizeof rest, file)) {
+                }
+            });
     }
     ~ServerProcess() {
         if (pid > 0 && !exited) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
+        if (drain.joinable()) drain.join();
         if (stdoutOfChild) std::fclose(stdoutOfChild);
         std::error_code ignored;
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ignored);
@@ -80,13 +79,14 @@ public:
 
     pid_t Pid() const { return pid; }
 
-    std::uint16_t textPort = 0, webPort = 0;
+    std::uint16_t textPort = 0, picturePort = 0, webPort = 0;
 
 private:
     std::filesystem::path dataDir;
     pid_t pid = -1;
     bool exited = false;
     FILE* stdoutOfChild = nullptr;
+    std::thread drain;
 };
 
 } // namespace kerno

@@ -1,6 +1,7 @@
 #include "LoopbackClient.h"
-#include "ServerProcess.h"
+#include "tests/gameserver/ServerProcess.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace kerno {

@@ -12,6 +12,7 @@
 #include "protocol/MessageStruct.h"
 #include "tests/base/TempDataDir.h"
 #include "ui/Button.h"
+#include "ui/InputField.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
 #include "ui/Text.h"
@@ -103,6 +104,13 @@ protected:
         Node* n = p ? p->FindRecursiveOrNull(name) : nullptr;
         ASSERT_TRUE(n && n->button && n->button->onClick) << panel << "/" << name;
         n->button->onClick();
+    }
+    // Types into an input field of a panel, found by path or by name.
+    static void Type(Node* panel, const std::string& field, const std::string& text) {
+        Node* n = panel->find_or_null(field);
+        if (!n) n = panel->FindRecursiveOrNull(field);
+        ASSERT_TRUE(n && n->inputField) << field;
+        n->inputField->text = text;
     }
     std::string TextOf(Node* parent, const std::string& path) const {
         Node* n = parent ? parent->find_or_null(path) : nullptr;

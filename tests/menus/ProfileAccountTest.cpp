@@ -27,12 +27,6 @@ protected:
         Config::Set("ConditionsAccept", "Yes");
         I18n::LoadLanguage("EN");
     }
-    void Type(Node* panel, const std::string& field, const std::string& text) {
-        Node* n = panel->find_or_null(field);
-        if (!n) n = panel->FindRecursiveOrNull(field);
-        ASSERT_TRUE(n && n->inputField) << field;
-        n->inputField->text = text;
-    }
 };
 
 TEST_F(ProfileAccountTest, ProfileMessagesAreHandledOnePerFrameInQueueOrder) {
