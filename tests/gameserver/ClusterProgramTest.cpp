@@ -38,6 +38,14 @@ std::string LogIn(const std::string& nickname, const std::string& password) {
     return m.Serialize();
 }
 
+std::string CreateRoom() {
+    MessageStruct m;
+    m.Dest = "L";
+    m.CodeMsg = Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM;
+    m.i1 = 0;
+    return m.Serialize();
+}
+
 // The code of the next message the client receives, "" when none comes.
 std::string NextCode(LoopbackClient& client) {
     const auto frame = client.Read();
@@ -54,7 +62,7 @@ TEST(ClusterProgram, ItNeedsTheSharedDatabase) {
 
 // Three instances on one PostgreSQL and one Redis: an account logged in on one instance after another
 // is ended on the earlier one; an instance killed outright leaves its players free to log in on
-// another, their accounts intact.
+// another, their accounts intact, and the rooms of the other instances play on.
 TEST(ClusterProgram, OneSessionPerAccountAcrossInstancesAndAKilledInstanceLosesNoAccount) {
     RedisServer redis;
     ASSERT_TRUE(redis.Running());
@@ -62,12 +70,20 @@ TEST(ClusterProgram, OneSessionPerAccountAcrossInstancesAndAKilledInstanceLosesN
     const std::vector<std::string> shared = {"--db",          SharedPgServer().FreshDatabase(),
                                              "--cluster",     redis.Url(),
                                              "--hash-ops",    "1",
-                                             "--hash-memory", "8192"};
+                                             "--hash-memory", "8192",
+                                             "--start-wait",  "1"};
     std::array<std::unique_ptr<ServerProcess>, 3> instances;
     for (auto& instance : instances) {
         instance = std::make_unique<ServerProcess>(shared);
         ASSERT_NE(instance->textPort, 0) << "an instance did not start";
     }
+    // A room on the first instance, started with robots beside its one person.
+    LoopbackClient host(instances[0]->textPort);
+    ASSERT_TRUE(host.Send(SignUp("Karim", "secret-Karim")));
+    ASSERT_EQ(NextCode(host), Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN);
+    ASSERT_TRUE(host.Send(CreateRoom()));
+    ASSERT_EQ(NextCode(host), Consts::EV_LOBY_ROOM_JOINED);
+
     LoopbackClient first(instances[0]->textPort);
     ASSERT_TRUE(first.Send(SignUp("Samira", "secret-Samira")));
     ASSERT_EQ(NextCode(first), Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN);
@@ -89,6 +105,7 @@ TEST(ClusterProgram, OneSessionPerAccountAcrossInstancesAndAKilledInstanceLosesN
     LoopbackClient back(instances[0]->textPort);
     ASSERT_TRUE(back.Send(LogIn("Samira", "secret-Samira")));
     EXPECT_EQ(NextCode(back), Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN);
+    for (int k = 0; k < 3; ++k) EXPECT_NE(NextCode(host), "") << "the room on a living instance stopped";
 }
 
 } // namespace
