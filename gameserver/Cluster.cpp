@@ -84,6 +84,21 @@ redisContext* Open(const std::string& host, int port) {
     return c;
 }
 
+// The connection notices arrive on, subscribed to the instance's channel.
+redisContext* OpenSubscriber(const std::string& host, int port, const std::string& instance) {
+    redisContext* c = Open(host, port);
+    if (!c) return nullptr;
+    // It waits for notices as long as it takes.
+    redisSetTimeout(c, timeval{0, 0});
+    const Reply subscribed = Command(c, "SUBSCRIBE %s", ChannelOf(instance).c_str());
+    if (!subscribed || subscribed->type == REDIS_REPLY_ERROR) {
+        Log::w("Cluster: subscribing failed: " + std::string(subscribed ? subscribed->str : c->errstr), 5);
+        redisFree(c);
+        return nullptr;
+    }
+    return c;
+}
+
 bool Failed(const Reply& reply, redisContext* c, std::string_view what) {
     if (reply && reply->type != REDIS_REPLY_ERROR) return false;
     Log::w("Cluster: " + std::string(what) + " failed: " + (reply ? reply->str : c->errstr), 5);
@@ -101,29 +116,22 @@ std::unique_ptr<Cluster> Cluster::Connect(std::string_view url, Settings setting
     }
     redisContext* commands = Open(host, port);
     if (!commands) return nullptr;
-    redisContext* subscriber = Open(host, port);
+    const std::string instance = NewInstanceId();
+    // Subscribed before anyone can name this instance.
+    redisContext* subscriber = OpenSubscriber(host, port, instance);
     if (!subscriber) {
         redisFree(commands);
         return nullptr;
     }
-    // The subscriber waits for notices as long as it takes.
-    redisSetTimeout(subscriber, timeval{0, 0});
-    const std::string instance = NewInstanceId();
-    // Subscribed before anyone can name this instance.
-    const Reply subscribed = Command(subscriber, "SUBSCRIBE %s", ChannelOf(instance).c_str());
-    if (Failed(subscribed, subscriber, "subscribing")) {
-        redisFree(commands);
-        redisFree(subscriber);
-        return nullptr;
-    }
     Log::w("Cluster: instance " + instance + " on Redis at " + host + ":" + std::to_string(port), 3);
-    return std::unique_ptr<Cluster>(new Cluster(commands, subscriber, instance, settings, std::move(events)));
+    return std::unique_ptr<Cluster>(
+        new Cluster(commands, subscriber, instance, host, port, settings, std::move(events)));
 }
 
-Cluster::Cluster(redisContext* commands, redisContext* subscriber, std::string instance, Settings settings,
-                 Events events)
-    : commands(commands), subscriber(subscriber), instance(std::move(instance)), settings(settings),
-      events(std::move(events)) {
+Cluster::Cluster(redisContext* commands, redisContext* subscriber, std::string instance, std::string host,
+                 int port, Settings settings, Events events)
+    : commands(commands), subscriber(subscriber), instance(std::move(instance)), host(std::move(host)),
+      port(port), settings(settings), events(std::move(events)) {
     listener = std::thread([this] { listen(); });
     refresher = std::thread([this] { refreshLoop(); });
 }
@@ -134,8 +142,11 @@ Cluster::~Cluster() {
         std::lock_guard guard(wakeLock);
         wake.notify_all();
     }
-    // The listener's blocking read ends with its socket.
-    ::shutdown(subscriber->fd, SHUT_RDWR);
+    {
+        // The listener's blocking read ends with its socket.
+        std::lock_guard guard(subscriberLock);
+        ::shutdown(subscriber->fd, SHUT_RDWR);
+    }
     listener.join();
     refresher.join();
     {
@@ -150,11 +161,13 @@ Cluster::~Cluster() {
 
 bool Cluster::Claim(int accountId) {
     std::lock_guard guard(lock);
+    // Held here whatever Redis says now: claimed again when it is back.
+    held.insert(accountId);
+    if (!ready()) return false;
     const std::string key = PresenceKey(accountId);
     const Reply before = Command(commands, "SET %s %s EX %d GET", key.c_str(), instance.c_str(),
                                  static_cast<int>(settings.presenceTtl.count()));
     if (Failed(before, commands, "presence of account " + std::to_string(accountId))) return false;
-    held.insert(accountId);
     if (before->type == REDIS_REPLY_STRING && instance != before->str) {
         const std::string notice = "T " + std::to_string(accountId);
         Command(commands, "PUBLISH %s %s", ChannelOf(before->str).c_str(), notice.c_str());
@@ -172,6 +185,7 @@ void Cluster::Release(int accountId) {
 
 std::optional<std::string> Cluster::HolderOf(int accountId) {
     std::lock_guard guard(lock);
+    if (!ready()) return std::nullopt;
     const Reply holder = Command(commands, "GET %s", PresenceKey(accountId).c_str());
     if (Failed(holder, commands, "presence lookup") || holder->type != REDIS_REPLY_STRING)
         return std::nullopt;
@@ -229,9 +243,12 @@ void Cluster::listen() {
     while (!stopping) {
         void* raw = nullptr;
         if (redisGetReply(subscriber, &raw) != REDIS_OK) {
-            if (!stopping)
-                Log::w("Cluster: the subscription to Redis ended: " + std::string(subscriber->errstr), 5);
-            return;
+            if (stopping) return;
+            Log::w("Cluster: the subscription to Redis ended (" + std::string(subscriber->errstr) +
+                       "), subscribing again",
+                   5);
+            if (!resubscribe()) return;
+            continue;
         }
         const Reply message(static_cast<redisReply*>(raw));
         if (message->type != REDIS_REPLY_ARRAY || message->elements != 3 ||
@@ -257,6 +274,39 @@ void Cluster::listen() {
     }
 }
 
+bool Cluster::resubscribe() {
+    std::unique_lock guard(wakeLock);
+    while (!stopping) {
+        if (redisContext* fresh = OpenSubscriber(host, port, instance)) {
+            std::lock_guard swap(subscriberLock);
+            redisFree(subscriber);
+            subscriber = fresh;
+            Log::w("Cluster: subscribed again", 3);
+            return true;
+        }
+        wake.wait_for(guard, std::chrono::seconds(1), [this] { return stopping.load(); });
+    }
+    return false;
+}
+
+bool Cluster::ready() {
+    return !commands->err || reconnect();
+}
+
+bool Cluster::reconnect() {
+    redisContext* fresh = Open(host, port);
+    if (!fresh) return false;
+    redisFree(commands);
+    commands = fresh;
+    // Redis may have lost everything: the accounts held here are claimed again where nobody else has.
+    const std::string ttl = std::to_string(settings.presenceTtl.count());
+    for (int id : held)
+        Command(commands, "SET %s %s EX %s NX", PresenceKey(id).c_str(), instance.c_str(), ttl.c_str());
+    Log::w("Cluster: connected to Redis again, " + std::to_string(held.size()) + " accounts claimed again",
+           3);
+    return true;
+}
+
 void Cluster::refreshLoop() {
     std::unique_lock guard(wakeLock);
     while (!stopping) {
@@ -267,6 +317,7 @@ void Cluster::refreshLoop() {
 
 bool Cluster::refresh() {
     std::lock_guard guard(lock);
+    if (!ready()) return false;
     const std::string ttl = std::to_string(settings.presenceTtl.count());
     for (int id : held)
         redisAppendCommand(commands, "EVAL %s 1 %s %s %s", kRefreshIfMine, PresenceKey(id).c_str(),

@@ -20,7 +20,9 @@ namespace kerno {
 // What several kerno-server instances share through one Redis: which instance holds which account
 // (presence, with expiry, refreshed while the instance lives), each instance's room listings, and
 // messages from one instance to another (publish/subscribe on a channel per instance). Keys live
-// under "kerno:"; an instance that dies stops refreshing them and they expire. Thread-safe.
+// under "kerno:"; an instance that dies stops refreshing them and they expire. When Redis goes away,
+// calls fail (logged) until it answers again: the commands connection is made again at the next
+// refresh, the subscription once a second. Thread-safe.
 class Cluster {
 public:
     // Told on the cluster's own thread; handlers must not block.
@@ -65,16 +67,25 @@ public:
     std::vector<RoomEntry> OtherRooms();
 
 private:
-    Cluster(redisContext* commands, redisContext* subscriber, std::string instance, Settings settings,
-            Events events);
+    Cluster(redisContext* commands, redisContext* subscriber, std::string instance, std::string host,
+            int port, Settings settings, Events events);
     void listen();
+    // After Redis went away: until it answers again (or the cluster stops), once a second.
+    bool resubscribe();
+    // Under `lock`: the commands connection works, made again after Redis went away (the held
+    // accounts claimed again).
+    bool ready();
+    bool reconnect();
     void refreshLoop();
     bool refresh();
 
     std::mutex lock; // the commands' connection and the held accounts
     redisContext* commands;
+    std::mutex subscriberLock; // the subscriber's replacement against the destructor's shutdown
     redisContext* subscriber;
     const std::string instance;
+    const std::string host;
+    const int port;
     const Settings settings;
     const Events events;
     std::set<int> held;

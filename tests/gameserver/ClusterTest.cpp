@@ -29,9 +29,9 @@ struct Instance {
         heard.push_back(std::move(what));
         changed.notify_all();
     }
-    bool Heard(const std::string& what) {
+    bool Heard(const std::string& what, std::chrono::milliseconds within = 5s) {
         std::unique_lock guard(lock);
-        return changed.wait_for(guard, 5s,
+        return changed.wait_for(guard, within,
                                 [&] { return std::find(heard.begin(), heard.end(), what) != heard.end(); });
     }
 
@@ -86,6 +86,27 @@ TEST_F(ClusterOnRedis, TextsReachThePersonOnWhicheverInstanceHoldsHim) {
     EXPECT_TRUE(b.cluster->SendTo(12, text));
     EXPECT_TRUE(a.Heard("to 12: " + text));
     EXPECT_FALSE(b.cluster->SendTo(13, "nobody holds him"));
+}
+
+// Redis lost and back, empty: each instance connects again, claims its accounts again and hears its
+// notices again.
+TEST_F(ClusterOnRedis, AfterRedisComesBackEveryInstanceCarriesOn) {
+    Instance a(redis.Url(), 1s), b(redis.Url(), 1s);
+    ASSERT_TRUE(a.cluster && b.cluster);
+    ASSERT_TRUE(a.cluster->Claim(3));
+    ASSERT_TRUE(redis.Restart());
+    // The first call after the loss may fail; the next refresh connects again.
+    for (int k = 0; k < 100 && b.cluster->HolderOf(3) != a.cluster->Instance(); ++k)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(b.cluster->HolderOf(3), a.cluster->Instance());
+    // Notices sent before a's subscription is back are lost: b takes the account over until a hears it.
+    bool heard = false;
+    for (int k = 0; k < 50 && !heard; ++k) {
+        b.cluster->Claim(3);
+        heard = a.Heard("taken 3", 100ms);
+        if (!heard) a.cluster->Claim(3);
+    }
+    EXPECT_TRUE(heard);
 }
 
 // The lobby of each instance sees the others' rooms; an instance that stops takes its rooms along,

@@ -18,8 +18,11 @@ public:
     bool Running() const { return port != 0; }
     // "redis://127.0.0.1:<port>"
     std::string Url() const;
+    // Killed outright and started again on the same port, empty.
+    bool Restart();
 
 private:
+    bool start(int candidate);
     bool answers() const;
 
     std::filesystem::path dir;
