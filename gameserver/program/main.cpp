@@ -36,6 +36,7 @@ struct Options {
     std::filesystem::path dataDir = DefaultDataDir();
     std::string db;
     std::string cluster;
+    std::size_t dbConnections = 4;
     GameServerSettings server;
     AppSettings app;
     unsigned roomThreads = 0;
@@ -56,11 +57,20 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--cluster", o.cluster,
                    "redis://host:port shared by several instances (with --db postgresql://…): presence, "
                    "one session per account, notices between instances");
+    cli.add_option("--db-connections", o.dbConnections, "PostgreSQL connections at most")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
     if (const char* assets = std::getenv("KERNO_ASSETS_DIR"); assets && *assets) o.app.assetsDir = assets;
     cli.add_option("--assets-dir", o.app.assetsDir,
                    "Folder of the robots' pictures, flags and stock avatars (also KERNO_ASSETS_DIR)")
         ->capture_default_str();
     cli.add_option("--room-threads", o.roomThreads, "Threads the rooms run on (0: one per core)")
+        ->capture_default_str();
+    cli.add_option("--account-threads", o.app.accountThreads,
+                   "Threads for sign-ups and log-ins (each a slow password hash)")
+        ->capture_default_str();
+    cli.add_option("--account-queue", o.app.accountQueue,
+                   "Sign-ups and log-ins waiting for a thread at most; more are refused")
         ->capture_default_str();
     cli.add_option("--seat-hold", o.app.seatHoldSeconds, "Seconds a dropped player's seat is kept for him")
         ->capture_default_str();
@@ -103,6 +113,9 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->check(CLI::ExistingDirectory);
     cli.add_option("--threads", o.server.threads, "I/O threads (0: one per core)")->capture_default_str();
     cli.add_option("--max-connections", o.server.maxConnections, "Open connections at most")
+        ->capture_default_str();
+    cli.add_option("--max-per-address", o.server.maxConnectionsPerAddress,
+                   "Open connections from one address at most")
         ->capture_default_str();
     cli.add_option("--max-header", limits.maxHeader, "Bytes of a frame header at most")
         ->capture_default_str();
@@ -162,7 +175,7 @@ int main(int argc, char** argv) {
         Log::w("kerno-server: --cluster needs --db postgresql://…, the accounts every instance shares", 5);
         return 1;
     }
-    std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir);
+    std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir, options.dbConnections);
     if (!store) return 1;
     const sigset_t signals = StopSignals();
     GameServer server(options.server);
@@ -171,7 +184,7 @@ int main(int argc, char** argv) {
     // The rooms step on threads of their own, each room on its strand.
     boost::asio::io_context rooms;
     auto roomsBusy = boost::asio::make_work_guard(rooms);
-    GameServerApp application(rooms, server.Sessions(), accounts, options.app);
+    GameServerApp application(rooms, server.Sessions(), accounts, options.app, &server.Metrics());
     std::unique_ptr<Cluster> cluster;
     if (!options.cluster.empty()) {
         Cluster::Events events;
