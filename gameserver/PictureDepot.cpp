@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kStockSets = {"F_Modern", "H_Modern", "F_BD", "H_BD"};
 constexpr std::size_t kHeaderSize = 50;
+// Photos come as PNG, which is what the client encodes. Nothing else reaches the decoder: its readers of
+// the rarer formats break on hostile input (a 16-bit PNM header reads past its pixels).
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 // One plain file name: letters, digits, "_", "-" and inner dots, never "..", at most 40 characters.
 bool isPlainName(std::string_view name) {
@@ -110,7 +113,7 @@ std::optional<std::string> PictureDepot::Upload(int accountId, std::string_view 
     }
     const auto png = reencode(bytes);
     if (!png) {
-        Log::w(who + " refused: not a picture within " + std::to_string(settings.pictureMaxWidth) + "x" +
+        Log::w(who + " refused: not a PNG picture within " + std::to_string(settings.pictureMaxWidth) + "x" +
                    std::to_string(settings.pictureMaxHeight),
                5);
         return std::nullopt;
@@ -127,6 +130,7 @@ std::optional<std::string> PictureDepot::Upload(int accountId, std::string_view 
 }
 
 std::optional<std::string> PictureDepot::reencode(std::string_view bytes) const {
+    if (!bytes.starts_with(kPngSignature)) return std::nullopt;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;

@@ -23,7 +23,7 @@ public:
     std::vector<std::string> StockAvatars(std::string_view set) const;
     // The name every photo of an account has.
     static std::string PhotoName(int accountId);
-    // A picture frame uploaded by account `accountId`: only its own photo, a decodable picture within the
+    // A picture frame uploaded by account `accountId`: only its own photo, a decodable PNG within the
     // size limits; stored re-encoded as PNG (pixels only). The stored name, or nothing (logged).
     std::optional<std::string> Upload(int accountId, std::string_view frame);
     // Removes a player's photo named "Pictures/<name>"; any other picture stays.

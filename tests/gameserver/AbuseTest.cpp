@@ -10,6 +10,11 @@
 namespace kerno {
 namespace {
 
+// A 2×2 BMP, a picture the decoder reads but no photo of the client's.
+const std::string kBmp2x2 =
+    std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
+    std::string(24, '\0') + std::string(16, '\x7f');
+
 // A PNG of the photo's size with a text chunk, which the server must not keep.
 std::string photoWithMetadata(int width = 128, int height = 196) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * 4), 200);
@@ -181,6 +186,7 @@ TEST(GameServerAbuse, OnlyTheOwnPhotoIsStoredReEncodedWithoutItsMetadata) {
         {"a path out of the folder", sa, uploadFrame("I;Pictures;../" + PictureDepot::PhotoName(a), photo)},
         {"a robot's picture", sa, uploadFrame("I;Robot;MR001.jpg", photo)},
         {"no picture", sa, uploadFrame("I;Pictures;" + PictureDepot::PhotoName(a), "not a picture at all")},
+        {"a picture that is no PNG", sa, uploadFrame("I;Pictures;" + PictureDepot::PhotoName(a), kBmp2x2)},
         {"too many pixels", sa,
          uploadFrame("I;Pictures;" + PictureDepot::PhotoName(a), photoWithMetadata(2000, 10))},
         {"the picture channel", pictureChannel,
