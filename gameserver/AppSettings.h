@@ -32,7 +32,7 @@ struct AppSettings {
     // Messages per second of one session, and the burst allowed.
     double messageRate = 20;
     double messageBurst = 60;
-    // Room chat ("RMT", "RME", "RMC") per second of one person.
+    // Room chat ("RMT", "RME", "RMC") per second of one person; the room spaces them 1/chatRate apart.
     double chatRate = 1;
     double chatBurst = 5;
     std::size_t chatMaxBytes = 200;

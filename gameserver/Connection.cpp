@@ -74,7 +74,7 @@ void Connection::writeNext() {
     const std::string* front = nullptr;
     {
         std::lock_guard guard(queueLock);
-        front = &queue.front(); // references into a deque survive its push_back
+        front = &queue.front(); // references into a list survive its push_back
     }
     writeData(*front);
 }

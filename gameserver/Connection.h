@@ -9,8 +9,8 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/system/error_code.hpp>
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -103,7 +103,7 @@ private:
     std::chrono::steady_clock::time_point openedAt, lastActivity;
 
     std::mutex queueLock;
-    std::deque<std::string> queue; // the front is being written while `writing`
+    std::list<std::string> queue; // the front is being written while `writing`; empty, it holds no memory
     std::size_t queuedBytes = 0;
     bool writing = false;
 };

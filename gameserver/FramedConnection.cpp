@@ -2,10 +2,12 @@
 
 #include "protocol/FrameCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/read.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/write.hpp>
+#include <vector>
 
 namespace kerno {
 
@@ -47,8 +49,19 @@ private:
                                [self = self()](const ErrorCode& error, std::size_t size) {
                                    if (error) return self->ended("");
                                    self->received(std::string_view(self->buffer.data(), size));
+                                   self->fitBuffer(size);
                                    if (!self->isDone()) self->read();
                                });
+    }
+
+    // Most connections sit idle between short messages: their read buffer stays small. A read that
+    // fills it doubles it (a picture, a burst), one that does not returns it to the small size.
+    void fitBuffer(std::size_t filled) {
+        const std::size_t next =
+            filled == buffer.size() ? std::min(buffer.size() * 2, kLargeRead) : kSmallRead;
+        if (next == buffer.size()) return;
+        buffer.resize(next);
+        buffer.shrink_to_fit();
     }
 
     void writeData(const std::string& data) override {
@@ -77,7 +90,8 @@ private:
     std::shared_ptr<Framed> self() { return std::static_pointer_cast<Framed>(shared_from_this()); }
 
     Stream stream;
-    std::array<char, 16 * 1024> buffer;
+    static constexpr std::size_t kSmallRead = 256, kLargeRead = 16 * 1024;
+    std::vector<char> buffer = std::vector<char>(kSmallRead);
     std::string header; // of the frame being written
 };
 

@@ -90,15 +90,22 @@ void GameServerApp::handle(SessionId id, std::string data) {
 }
 
 void GameServerApp::OnClose(SessionId id) {
-    std::lock_guard guard(lock);
-    ClientSession* s = find(id);
-    if (!s) return;
-    if (s->accountId > 0) {
-        leaveRoom(*s, true);
-        const auto bound = sessionOfAccount.find(s->accountId);
-        if (bound != sessionOfAccount.end() && bound->second == id) sessionOfAccount.erase(bound);
+    int released = 0;
+    {
+        std::lock_guard guard(lock);
+        ClientSession* s = find(id);
+        if (!s) return;
+        if (s->accountId > 0) {
+            leaveRoom(*s, true);
+            const auto bound = sessionOfAccount.find(s->accountId);
+            if (bound != sessionOfAccount.end() && bound->second == id) {
+                sessionOfAccount.erase(bound);
+                released = s->accountId;
+            }
+        }
+        sessions.erase(id);
     }
-    sessions.erase(id);
+    if (cluster && released > 0) cluster->Release(released);
 }
 
 void GameServerApp::OnStopping() {

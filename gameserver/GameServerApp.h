@@ -6,6 +6,7 @@
 #include "gameserver/Chat.h"
 #include "gameserver/Friends.h"
 #include "gameserver/Rankings.h"
+#include "gameserver/Cluster.h"
 #include "gameserver/Lobby.h"
 #include "gameserver/PictureDepot.h"
 #include "gameserver/RateLimiter.h"
@@ -39,6 +40,12 @@ public:
     void OnStopping() override;
 
     std::size_t RoomCount() { return lobby.RoomCount(); }
+    // Several instances: each log-in claims the account in the cluster, each end releases it.
+    void UseCluster(Cluster* shared) { cluster = shared; }
+    // The cluster's notices: another instance logged the account in; a text for a person here.
+    void SessionTakenElsewhere(int accountId);
+    void DeliverFromCluster(int accountId, std::string text);
+    double WorstRoomLatenessMs() { return lobby.WorstLatenessMs(); }
 
 private:
     struct ClientSession {
@@ -80,6 +87,8 @@ private:
     // Sends the reply; an accepted one binds the session to its account.
     void answer(SessionId id, const AccountReply& reply);
     void bind(SessionId id, const AccountReply& reply);
+    // Ends a session whose account now plays elsewhere; under the lock.
+    void endTakenSession(ClientSession& old, const std::string& where);
 
     // lobby and rooms
     void sceneChanged(SessionId id, const std::string& scene);
@@ -113,6 +122,7 @@ private:
     Friends friends;
     Chat chat;
     Rankings rankings;
+    Cluster* cluster = nullptr;
 
     std::mutex lock;
     std::unordered_map<SessionId, ClientSession> sessions;

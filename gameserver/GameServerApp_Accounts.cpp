@@ -117,6 +117,7 @@ void GameServerApp::answer(SessionId id, const AccountReply& reply) {
 
 void GameServerApp::bind(SessionId id, const AccountReply& reply) {
     const int accountId = reply.profile.Id;
+    int released = 0;
     {
         std::lock_guard guard(lock);
         ClientSession* s = find(id);
@@ -125,19 +126,11 @@ void GameServerApp::bind(SessionId id, const AccountReply& reply) {
             // Logging in as someone else ends the old account's part here.
             leaveRoom(*s, false);
             sessionOfAccount.erase(s->accountId);
+            released = s->accountId;
         }
         const auto older = sessionOfAccount.find(accountId);
-        if (older != sessionOfAccount.end() && older->second != id) {
-            if (ClientSession* old = find(older->second)) {
-                Log::w("session " + std::to_string(old->info.id) + ": account " + std::to_string(accountId) +
-                           " logged in again elsewhere",
-                       4);
-                leaveRoom(*old, true);
-                old->accountId = 0;
-                outbox.Send(old->info.id, ServerMessages::Disconnect());
-                outbox.Close(old->info.id, "account logged in elsewhere");
-            }
-        }
+        if (older != sessionOfAccount.end() && older->second != id)
+            if (ClientSession* old = find(older->second)) endTakenSession(*old, "elsewhere");
         sessionOfAccount[accountId] = id;
         s->accountId = accountId;
         s->profile = reply.profile;
@@ -146,6 +139,38 @@ void GameServerApp::bind(SessionId id, const AccountReply& reply) {
         sendProfileReply(*s, reply.ToMessage().Serialize());
     }
     outbox.LoggedIn(id);
+    if (!cluster) return;
+    if (released > 0) cluster->Release(released);
+    // The instance that held him before (if another) ends his session there.
+    cluster->Claim(accountId);
+}
+
+void GameServerApp::endTakenSession(ClientSession& old, const std::string& where) {
+    Log::w("session " + std::to_string(old.info.id) + ": account " + std::to_string(old.accountId) +
+               " logged in again " + where,
+           4);
+    leaveRoom(old, true);
+    old.accountId = 0;
+    outbox.Send(old.info.id, ServerMessages::Disconnect());
+    outbox.Close(old.info.id, "account logged in " + where);
+}
+
+void GameServerApp::SessionTakenElsewhere(int accountId) {
+    std::lock_guard guard(lock);
+    const auto held = sessionOfAccount.find(accountId);
+    if (held == sessionOfAccount.end()) return;
+    if (ClientSession* s = find(held->second)) endTakenSession(*s, "on another instance");
+    sessionOfAccount.erase(held);
+}
+
+void GameServerApp::DeliverFromCluster(int accountId, std::string text) {
+    std::lock_guard guard(lock);
+    const auto held = sessionOfAccount.find(accountId);
+    if (held == sessionOfAccount.end()) {
+        Log::w("cluster: a text for account " + std::to_string(accountId) + ", who is not here, dropped", 4);
+        return;
+    }
+    if (ClientSession* s = find(held->second)) sendProfileReply(*s, std::move(text));
 }
 
 void GameServerApp::deleteAccount(SessionId id) {
@@ -161,6 +186,7 @@ void GameServerApp::deleteAccount(SessionId id) {
         s->profile = PlayerData{};
         s->password.clear();
     }
+    if (cluster && accountId > 0) cluster->Release(accountId);
     for (const std::string& picture : accounts.DeleteAccount(accountId)) pictures.Delete(picture);
     Log::w("session " + std::to_string(id) + ": account " + std::to_string(accountId) + " deleted", 3);
 }

@@ -87,6 +87,13 @@ std::size_t Lobby::RoomCount() {
     return rooms.size();
 }
 
+double Lobby::WorstLatenessMs() {
+    std::lock_guard guard(lock);
+    double worst = 0;
+    for (const auto& entry : rooms) worst = std::max(worst, entry.second->WorstLatenessMs());
+    return worst;
+}
+
 void Lobby::dropClosed() {
     std::erase_if(rooms, [](const auto& entry) { return entry.second->GetListing().closed; });
 }

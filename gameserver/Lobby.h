@@ -36,6 +36,8 @@ public:
     // The records of rooms of this type with a free seat joined by "|", the invited room first.
     std::string RoomList(int gameType, int invitedRoom);
     std::size_t RoomCount();
+    // The worst lateness of any open room's clock, in milliseconds.
+    double WorstLatenessMs();
 
 private:
     struct CachedList {

@@ -35,6 +35,7 @@ RoomSettings roomSettings(GameType game, const AppSettings& settings, std::uint6
     s.StartWaitLimit = static_cast<float>(settings.startWaitSeconds);
     s.PauseLimit = static_cast<float>(settings.pauseLimitSeconds);
     s.ResendInterval = static_cast<float>(settings.resendInterval);
+    s.ChatInterval = static_cast<float>(1 / settings.chatRate);
     s.seed = seed;
     return s;
 }
@@ -121,8 +122,10 @@ void OnlineRoom::Receive(int accountId, MessageStruct message) {
             logRefused(self->roomId, accountId, "not seated here, " + message.CodeMsg + " dropped");
             return;
         }
-        // The room is the one he sits at, whatever the message says.
+        // The room is the one he sits at, whatever the message says; its clock is brought up to now,
+        // so that the time since his last message is the real one.
         message.RoomId = self->roomId;
+        self->advance();
         if (message.Dest == "R")
             self->receiveChat(s, message);
         else if (message.Dest == "S")
@@ -253,15 +256,31 @@ void OnlineRoom::recordHandEnd(const MessageStruct& m) {
 void OnlineRoom::schedule() {
     if (closed) return;
     const double wait = std::clamp(static_cast<double>(room.TimeToNextStep()), 0.001, 0.5);
-    timer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(wait / settings.roomTimeScale)));
+    const auto due =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(wait / settings.roomTimeScale));
+    // A message may bring the next step forward, never push it back: a steady stream of messages
+    // would otherwise keep the room's clock from ever moving.
+    if (stepPending && timer.expiry() <= due) return;
+    timer.expires_at(due);
+    stepPending = true;
     timer.async_wait(
         boost::asio::bind_executor(strand, [self = shared_from_this()](boost::system::error_code ec) {
-            if (!ec) self->tick();
+            if (ec) return;
+            self->stepPending = false;
+            self->tick();
         }));
 }
 
 void OnlineRoom::tick() {
+    const std::chrono::duration<double, std::milli> late = std::chrono::steady_clock::now() - timer.expiry();
+    if (late.count() > worstLatenessMs) worstLatenessMs = late.count();
+    advance();
+    schedule();
+}
+
+void OnlineRoom::advance() {
+    if (closed) return;
     // Room time is the time between steps; a step's own work is not counted against a waiting person.
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - lastTick).count() *
@@ -278,7 +297,6 @@ void OnlineRoom::tick() {
     lastTick = std::chrono::steady_clock::now();
     if (metrics) metrics->ObserveRoomStep(std::chrono::duration<double>(lastTick - stepStart).count());
     reportState();
-    schedule();
 }
 
 bool OnlineRoom::nobodyLeft() {

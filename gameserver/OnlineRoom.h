@@ -9,6 +9,7 @@
 #include "server/SrvRoom.h"
 
 #include <array>
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -70,6 +71,8 @@ public:
 
     // The listing, seats promised by `ClaimFreeSeat` counted as taken.
     Listing GetListing() const;
+    // The largest lateness of the room's clock so far: how much later than planned a step ran.
+    double WorstLatenessMs() const { return worstLatenessMs; }
     // Promises the lowest seat neither a person's nor promised already to the next `Join`, so that
     // two lobby requests handled before either join has run get two seats; 0 when none is left.
     int ClaimFreeSeat();
@@ -89,6 +92,8 @@ private:
     void recordHandEnd(const MessageStruct& message);
     void schedule();
     void tick();
+    // Moves the room's clock to now; closes the room once it has been empty long enough.
+    void advance();
     bool nobodyLeft();
     void publish();
     // Moves the room's count to the state it is in now ("waiting", "playing"; none once closed).
@@ -107,8 +112,10 @@ private:
     std::array<SeatLink, 4> seats;
     std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
     bool closed = false;
-    double emptyFor = 0; // room seconds without anybody seated
+    bool stepPending = false; // the timer waits for the next step
+    double emptyFor = 0;      // room seconds without anybody seated
     std::int64_t gameId = -1;
+    std::atomic<double> worstLatenessMs{0};
 
     mutable std::mutex listingLock;
     Listing listing;

@@ -67,7 +67,11 @@ FrameCodec::Result FrameCodec::Next(std::string& data) {
     start += len;
     pendingLen = -1;
     if (start == buffer.size()) {
-        buffer.clear();
+        // An idle connection keeps no room a large frame needed.
+        if (buffer.capacity() > kKeptCapacity)
+            std::string().swap(buffer);
+        else
+            buffer.clear();
         start = 0;
     }
     return Result::Frame;

@@ -4,6 +4,7 @@
 #   tools/bootstrap.sh web   also the web build and its browser test (emscripten, Chromium, Node and
 #                            the test's npm packages)
 #   tools/bootstrap.sh fuzz  also what the fuzz targets need (clang 14 and its libFuzzer runtime)
+#   tools/bootstrap.sh perf  also Node and npm for the reference room server of tools/perf/side-by-side.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,8 @@ packages=(
   libboost-dev libssl-dev openssl libcurl4-openssl-dev libsodium-dev libsqlite3-dev libcli11-dev
   # the game server's production database and the tests' own throw-away one
   libpqxx-dev postgresql
+  # several game server instances: presence, room directory and notices in Redis, and the tests' own
+  libhiredis-dev redis-server
   # the web page's files compressed by the game server
   zlib1g-dev
   # players' photos on the game server: decoded and written again, pixels only
@@ -38,6 +41,10 @@ if [ "${1:-}" = web ]; then
 fi
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+# A Node that brings its own npm (as NodeSource's does) is left as it is.
+if [ "${1:-}" = perf ] && ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
 fi
 
 missing=()

@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/Log.h"
 #include "gameserver/Accounts.h"
+#include "gameserver/Cluster.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/GameServerApp.h"
 #include "gameserver/Store.h"
@@ -34,10 +35,12 @@ std::filesystem::path DefaultDataDir() {
 struct Options {
     std::filesystem::path dataDir = DefaultDataDir();
     std::string db;
+    std::string cluster;
     std::size_t dbConnections = 4;
     GameServerSettings server;
     AppSettings app;
     unsigned roomThreads = 0;
+    Accounts::Settings accounts;
     int loginTimeout = 0, idleTimeout = 0, keepAliveIdle = 0;
 };
 
@@ -51,6 +54,9 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--db", o.db,
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
+    cli.add_option("--cluster", o.cluster,
+                   "redis://host:port shared by several instances (with --db postgresql://…): presence, "
+                   "one session per account, notices between instances");
     cli.add_option("--db-connections", o.dbConnections, "PostgreSQL connections at most")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
@@ -73,6 +79,24 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->check(CLI::Range(0.1, 100.0))
         ->capture_default_str();
     cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
+        ->capture_default_str();
+    cli.add_option("--logins-per-minute", o.app.loginsPerMinute,
+                   "Log-ins and sign-ups a minute from one address (each costs a password hash)")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--login-burst", o.app.loginBurst, "Log-ins one address may make at once above that rate")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--chat-rate", o.app.chatRate,
+                   "Table messages (chat, texts, emoji) a second of one person")
+        ->check(CLI::Range(0.01, 100.0))
+        ->capture_default_str();
+    PasswordHasher::Cost& cost = o.accounts.passwordCost;
+    cli.add_option("--hash-ops", cost.opsLimit, "Argon2id passes of a password hash")
+        ->check(CLI::Range(1ull, 16ull))
+        ->capture_default_str();
+    cli.add_option("--hash-memory", cost.memLimit, "Argon2id memory of a password hash, bytes")
+        ->check(CLI::Range(std::size_t{8} << 10, std::size_t{1} << 30))
         ->capture_default_str();
     cli.add_option("--host", o.server.host, "Address to listen on")->capture_default_str();
     cli.add_option("--text-port", o.server.textPort, "Text channel TCP port (0: any free port)")
@@ -147,16 +171,31 @@ int main(int argc, char** argv) {
     Config::init();
     Scrambling::UseKeySetting();
 
+    if (!options.cluster.empty() && !options.db.starts_with("postgresql://")) {
+        Log::w("kerno-server: --cluster needs --db postgresql://…, the accounts every instance shares", 5);
+        return 1;
+    }
     std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir, options.dbConnections);
     if (!store) return 1;
     const sigset_t signals = StopSignals();
     GameServer server(options.server);
-    Accounts accounts(*store, Accounts::Settings{});
+    Accounts accounts(*store, options.accounts);
     options.app.dataDir = options.dataDir;
     // The rooms step on threads of their own, each room on its strand.
     boost::asio::io_context rooms;
     auto roomsBusy = boost::asio::make_work_guard(rooms);
     GameServerApp application(rooms, server.Sessions(), accounts, options.app, &server.Metrics());
+    std::unique_ptr<Cluster> cluster;
+    if (!options.cluster.empty()) {
+        Cluster::Events events;
+        events.sessionTaken = [&application](int accountId) { application.SessionTakenElsewhere(accountId); };
+        events.delivered = [&application](int accountId, std::string text) {
+            application.DeliverFromCluster(accountId, std::move(text));
+        };
+        cluster = Cluster::Connect(options.cluster, Cluster::Settings{}, std::move(events));
+        if (!cluster) return 1;
+        application.UseCluster(cluster.get());
+    }
     if (!server.Start(application)) return 1;
     std::vector<std::thread> roomThreads(
         options.roomThreads ? options.roomThreads : std::max(1u, std::thread::hardware_concurrency()));
@@ -168,7 +207,12 @@ int main(int argc, char** argv) {
     int signal = 0;
     sigwait(&signals, &signal);
     Log::w(std::string("kerno-server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + ", stopping", 3);
+    // What a load run reads of the rooms' clocks.
+    std::printf("stats {\"worstTickLateMs\":%.1f}\n", application.WorstRoomLatenessMs());
+    std::fflush(stdout);
     server.Stop();
+    application.UseCluster(nullptr);
+    cluster.reset();
     roomsBusy.reset();
     rooms.stop();
     for (std::thread& thread : roomThreads) thread.join();

@@ -14,11 +14,6 @@
 
 namespace kerno {
 
-namespace {
-
-const std::string PgBin = "/usr/lib/postgresql/15/bin/";
-
-// A port the OS just handed out on 127.0.0.1; free again once the socket is closed.
 int FreeLoopbackPort() {
     int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -32,6 +27,10 @@ int FreeLoopbackPort() {
     close(s);
     return port;
 }
+
+namespace {
+
+const std::string PgBin = "/usr/lib/postgresql/15/bin/";
 
 std::string AsPostgresUser() {
     return geteuid() == 0 ? "runuser -u postgres -- " : "";

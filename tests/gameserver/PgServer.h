@@ -5,6 +5,9 @@
 
 namespace kerno {
 
+// A port the OS just handed out on 127.0.0.1; free again once the socket is closed.
+int FreeLoopbackPort();
+
 // A throw-away PostgreSQL server for tests: a fresh cluster in a temporary folder, on a free loopback
 // port, stopped and removed with the object. initdb and postgres refuse to run as root, so as root
 // they run as the "postgres" user.

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,17 +16,22 @@
 
 namespace kerno {
 
-// The real kerno-server as a child process on free loopback ports, in its own data folder (removed at
-// the end), or in one the test keeps so that a second server finds what the first one stored.
+// The real kerno-server as a child process on free loopback ports, in a data folder of its own (several
+// may run side by side, removed at the end), or in one the test keeps so that a second server finds
+// what the first one stored.
 class ServerProcess {
 public:
     // `extra`: more kerno-server options (timings of the test).
     explicit ServerProcess(const std::vector<std::string>& extra = {}, std::filesystem::path keptData = {})
         : ownsData(keptData.empty()) {
-        dataDir = ownsData ? std::filesystem::temp_directory_path() /
-                                 ("kerno-server-test-" + std::to_string(::getpid()))
-                           : std::move(keptData);
-        std::filesystem::create_directories(dataDir);
+        if (ownsData) {
+            std::string folder = (std::filesystem::temp_directory_path() / "kerno-server-test-XXXXXX").string();
+            if (!::mkdtemp(folder.data())) return;
+            dataDir = folder;
+        } else {
+            dataDir = std::move(keptData);
+            std::filesystem::create_directories(dataDir);
+        }
         std::vector<std::string> args = {KERNO_SERVER_PROGRAM,
                                          "--data-dir",
                                          dataDir.string(),
@@ -67,7 +73,7 @@ public:
         if (drain.joinable()) drain.join();
         if (stdoutOfChild) std::fclose(stdoutOfChild);
         std::error_code ignored;
-        if (ownsData) std::filesystem::remove_all(dataDir, ignored);
+        if (ownsData && !dataDir.empty()) std::filesystem::remove_all(dataDir, ignored);
     }
 
     // The exit status after `signal`, or -1 when the program did not end normally.
@@ -78,6 +84,8 @@ public:
         exited = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    pid_t Pid() const { return pid; }
 
     std::uint16_t textPort = 0, picturePort = 0, webPort = 0;
 

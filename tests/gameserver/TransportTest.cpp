@@ -80,8 +80,11 @@ TEST_F(Transport, TheTextPortTakesPicturesUpToThePictureLimitAndThePicturePortFr
     Start();
     LoopbackClient text(server->TextPort());
     const std::string picture = "I;Pictures;P_1.png" + std::string(32, ' ') + std::string(100 * 1024, 'p');
-    ASSERT_TRUE(text.Send(picture));
-    EXPECT_EQ(text.Read(), picture);
+    // Large, small, large: a connection's reads grow and shrink with what it is sent.
+    for (const std::string& frame : {picture, std::string("short"), picture + "q"}) {
+        ASSERT_TRUE(text.Send(frame));
+        EXPECT_EQ(text.Read(), frame.starts_with("I;") ? frame : "echo:" + frame);
+    }
     LoopbackClient pictures(server->PicturePort());
     ASSERT_TRUE(pictures.Send("I;Flag;FR"));
     EXPECT_EQ(pictures.Read(), "I;Flag;FR");
