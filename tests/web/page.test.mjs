@@ -179,7 +179,8 @@ try {
     await waitFor(a.page, () => window.kerno.scene === 'Game' && Number(window.kerno.room) > 0, 30000);
     const room = await reported(a.page, 'room');
     desktop = startDesktopClient(desktopBinary, 'Layla', served.url.replace('http', 'ws') + 'WS', TimeScale);
-    check(await desktop.await('room', 90000) === `room ${room}`, `the desktop client sits at table ${room}`);
+    const seated = await desktop.await('room', 90000) === `room ${room}`;
+    check(seated, `the desktop client sits at table ${room}` + (seated ? '' : ': ' + desktop.told()));
     // The invitation opens the lobby with the table listed; the second player takes the seat facing
     // the first (his partner's).
     await b.page.goto(served.url + online + `&room=${room}&mode=1`, {waitUntil: 'load'});
@@ -199,7 +200,8 @@ try {
     for (const {page} of [a, b]) await waitFor(page, () => window.kerno.gameOver === '1', GameTimeoutMs).catch(() => {});
     check(await reported(a.page, 'gameOver') === '1' && await reported(b.page, 'gameOver') === '1',
           'an online Tarneeb game plays to game over on both pages');
-    check(await desktop.await('game-over', 30000) !== '', 'and in the desktop client');
+    const over = await desktop.await('game-over', 30000) !== '';
+    check(over, 'and in the desktop client' + (over ? '' : ': ' + desktop.told()));
     console.log(JSON.stringify({perf: 'online game to game over at time scale ' + TimeScale, seconds: (Date.now() - started) / 1000}));
     check(Number(await reported(a.page, 'soundsPlayed')) > 0, 'the table sounds play after the press that started them');
     await shot(a.page, 'web-online-over.png');
