@@ -3,17 +3,18 @@
 // and on a phone-sized screen), a single-mode Tarneeb game plays to game over with the local seat on
 // robot play, and the page's console shows no error on the way. Prints the page's timings as JSON
 // lines ("perf": …).
-//   node tests/web/page.test.mjs PAGE_DIR SERVER [SCREENSHOT_DIR]
+//   node tests/web/page.test.mjs PAGE_DIR SERVER DESKTOP_CLIENT [SCREENSHOT_DIR]
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {startDesktopClient} from './desktopClient.mjs';
 import {startGameServer} from './gameServer.mjs';
 
-const [pageDir, serverBinary, shotDir] = process.argv.slice(2);
-if (!serverBinary) {
-  console.error('usage: node tests/web/page.test.mjs PAGE_DIR SERVER [SCREENSHOT_DIR]');
+const [pageDir, serverBinary, desktopBinary, shotDir] = process.argv.slice(2);
+if (!desktopBinary) {
+  console.error('usage: node tests/web/page.test.mjs PAGE_DIR SERVER DESKTOP_CLIENT [SCREENSHOT_DIR]');
   process.exit(2);
 }
 const GameTimeoutMs = 240000;
@@ -24,7 +25,9 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-const served = await startGameServer(serverBinary, pageDir);
+const TimeScale = 40;
+const served = await startGameServer(serverBinary, pageDir, TimeScale);
+let desktop = null;
 const profile = mkdtempSync(join(tmpdir(), 'kerno-chromium-'));
 const browser = await puppeteer.launch({
   executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
@@ -158,8 +161,9 @@ try {
     noErrors(errors, 'game');
     await page.close();
   }
-  { // Online: two first visits sign up over "/WS"; one opens a Tarneeb table, the other comes to it by
-    // its invitation's https form; the robots play both seats to the game's end on the server.
+  { // Online: two first visits sign up over "/WS"; one opens a Tarneeb table, a desktop client takes
+    // the seat on its right, the other page comes by the invitation's https form and takes the partner's
+    // seat; robot play on for all three, the game plays to its end on the server.
     const online = '?lang=EN&autoplay&speed=10';
     const [a, b] = [await open(online, undefined, true), await open(online, undefined, true)];
     await signUp(a.page, 'Nour7', 'nour@example.com');
@@ -174,6 +178,9 @@ try {
     await a.page.mouse.click(753, 661); // Create a table
     await waitFor(a.page, () => window.kerno.scene === 'Game' && Number(window.kerno.room) > 0, 30000);
     const room = await reported(a.page, 'room');
+    desktop = startDesktopClient(desktopBinary, 'Layla', served.url.replace('http', 'ws') + 'WS', TimeScale);
+    const seated = await desktop.await('room', 90000) === `room ${room}`;
+    check(seated, `the desktop client sits at table ${room}` + (seated ? '' : ': ' + desktop.told()));
     // The invitation opens the lobby with the table listed; the second player takes the seat facing
     // the first (his partner's).
     await b.page.goto(served.url + online + `&room=${room}&mode=1`, {waitUntil: 'load'});
@@ -193,7 +200,9 @@ try {
     for (const {page} of [a, b]) await waitFor(page, () => window.kerno.gameOver === '1', GameTimeoutMs).catch(() => {});
     check(await reported(a.page, 'gameOver') === '1' && await reported(b.page, 'gameOver') === '1',
           'an online Tarneeb game plays to game over on both pages');
-    console.log(JSON.stringify({perf: 'online game to game over at time scale 40', seconds: (Date.now() - started) / 1000}));
+    const over = await desktop.await('game-over', 30000) !== '';
+    check(over, 'and in the desktop client' + (over ? '' : ': ' + desktop.told()));
+    console.log(JSON.stringify({perf: 'online game to game over at time scale ' + TimeScale, seconds: (Date.now() - started) / 1000}));
     check(Number(await reported(a.page, 'soundsPlayed')) > 0, 'the table sounds play after the press that started them');
     await shot(a.page, 'web-online-over.png');
     noErrors(a.errors, 'online, first player');
@@ -203,6 +212,7 @@ try {
   check(false, 'the page test ran through: ' + e.message);
 } finally {
   await browser.close();
+  if (desktop) desktop.close();
   await served.close();
   rmSync(profile, {recursive: true, force: true});
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The web page's test as ctest runs it: builds the page with emscripten into BUILD_DIR/web-page, then
-# drives it in headless Chromium (tests/web/page.test.mjs), served by SERVER (kerno-server).
+# drives it in headless Chromium (tests/web/page.test.mjs), served by SERVER (kerno-server), with
+# DESKTOP_CLIENT (kerno_e2e_client) at the online table.
 # SCREENSHOT_DIR, when given, receives the screenshots (docs/screenshots/web-*.png). Exits 77 (ctest's
 # skip) when the web tools are not installed.
-#   tests/web/run.sh BUILD_DIR SERVER [SCREENSHOT_DIR]
+#   tests/web/run.sh BUILD_DIR SERVER DESKTOP_CLIENT [SCREENSHOT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$1 server=$2
+build=$1 server=$2 desktop=$3
 missing=()
 for tool in emcmake chromium node; do command -v "$tool" >/dev/null || missing+=("$tool"); done
 [ -d "$root/tests/web/node_modules/puppeteer-core" ] || missing+=(puppeteer-core)
@@ -15,4 +16,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 77
 fi
 KERNO_JOBS=${KERNO_JOBS:-4} "$root/tools/web/build.sh" "$build/web-page"
-exec node "$root/tests/web/page.test.mjs" "$build/web-page/web" "$server" ${3:+"$3"}
+exec node "$root/tests/web/page.test.mjs" "$build/web-page/web" "$server" "$desktop" ${4:+"$4"}
