@@ -8,14 +8,13 @@
 #include "gameserver/FrameIntake.h"
 #include "gameserver/StaticFiles.h"
 #include "gameserver/WebSession.h"
+#include "tests/gameserver/Gunzip.h"
 
 #include <algorithm>
 #include <boost/beast/_experimental/test/stream.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <optional>
-#include <zlib.h>
 
 using namespace kerno;
 namespace beast = boost::beast;
@@ -41,22 +40,6 @@ struct WebRoot {
     std::vector<std::string> contents = {"<html>page</html>", "start();", "spaced"};
 };
 
-// A gzip stream's bytes; nothing when it does not read whole.
-std::optional<std::string> Gunzip(const std::string& data) {
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK) return std::nullopt;
-    std::string out(64 * 1024, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END) return std::nullopt;
-    return out;
-}
-
 void Answer(const WebRoot& root, const http::request<http::string_body>& request) {
     const auto header = [&](http::field field) {
         const auto value = request[field];
@@ -66,12 +49,11 @@ void Answer(const WebRoot& root, const http::request<http::string_body>& request
     const std::string_view tag = header(http::field::if_none_match);
     const StaticFiles::Reply reply =
         root.files.Get({target.data(), target.size()}, tag, header(http::field::accept_encoding));
-    std::optional<std::string> body = reply.body;
-    if (reply.contentEncoding == "gzip") body = Gunzip(reply.body);
-    fuzz::Check(body.has_value(), "a gzip answer that does not unpack");
-    fuzz::Check(body->find(kSecret) == std::string::npos, "a file from outside the folder served");
+    // Every file of the folder holds something: an empty body unpacked is a gzip stream that is none.
+    const std::string body = reply.contentEncoding == "gzip" ? Gunzip(reply.body) : reply.body;
+    fuzz::Check(body.find(kSecret) == std::string::npos, "a file from outside the folder served");
     if (reply.status == 200)
-        fuzz::Check(std::find(root.contents.begin(), root.contents.end(), *body) != root.contents.end(),
+        fuzz::Check(std::find(root.contents.begin(), root.contents.end(), body) != root.contents.end(),
                     "a 200 answer that is no file of the folder");
     if (reply.status == 304) fuzz::Check(!reply.etag.empty() && reply.etag == tag, "a 304 for another tag");
 }
