@@ -3,12 +3,14 @@
 #include "base/Log.h"
 #include "menus/MenuManager.h"
 #include "platform/sdl/Desktop.h"
+#include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/MessageStruct.h"
 #include "table/GameManager.h"
 #include "table/GameTable.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace kerno {
 
@@ -105,6 +107,13 @@ void WebClient::AskForRobotPlay() {
     if (GameManager* table = GameTable::Of(*scene)) table->AskToChangePlayerActive();
 }
 
+void WebClient::ReportIds() {
+    for (auto [key, now, reported] :
+         {std::tuple{"player", ProfileManager::player.profile.Id, &reportedPlayer},
+          std::tuple{"room", ProfileManager::room_id, &reportedRoom}})
+        if (now != *reported) WebPage::Report(key, std::to_string(*reported = now));
+}
+
 void WebClient::Frame(double dt) {
     const double start = WebPage::NowMs();
     page.PumpEvents(*scene);
@@ -129,6 +138,7 @@ void WebClient::Frame(double dt) {
     }
     if (GameManager* table = GameTable::Of(*scene); table && table->isGameOver)
         WebPage::Report("gameOver", "1");
+    ReportIds();
 }
 
 } // namespace kerno

@@ -13,7 +13,8 @@ namespace kerno {
 // Kerno in a web page: the same scenes as the desktop program, drawn on the page's canvas on every
 // animation frame. The page's address gives the options (?single=tarneeb&autoplay&lang=AR), plus
 // speed=N: N frames of play per frame drawn (tests play a whole game quickly). What a test needs to
-// know is reported on window.kerno: "scene", "firstFrameMs", "gameOver", "dealFrames".
+// know is reported on window.kerno: "scene", "firstFrameMs", "gameOver", "dealFrames", the logged-in
+// "player" and the online "room" (their ids).
 class WebClient : public ClientCore {
 public:
     explicit WebClient(CommandLine options);
@@ -26,6 +27,8 @@ private:
     // Times the deal's frames and, with autoplay, waits for the first deal.
     void WatchTable();
     void AskForRobotPlay();
+    // Reports the player's and the room's ids when they change.
+    void ReportIds();
 
     WebPage page;
     WebAudio audio;
@@ -35,6 +38,7 @@ private:
     enum class Autoplay { Off, Waiting, Due, Asked } autoplay = Autoplay::Off;
     Scene* watched = nullptr;
     double dealStartMs = -1;
+    int reportedPlayer = 0, reportedRoom = 0;
     FrameTimes dealFrames; // update + drawing of the frames in the two seconds after the cards are dealt
 };
 

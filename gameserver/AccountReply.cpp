@@ -25,6 +25,7 @@ std::string_view AccountReply::RefusalKey(Refusal reason) {
     case Refusal::Unreadable:
     case Refusal::NotLoggedIn:
     case Refusal::StoreFailed:
+    case Refusal::ServerBusy:
         return "TryAgainLater";
     case Refusal::None:
         break;

@@ -28,6 +28,7 @@ public:
         TooManyAttempts = 8,
         NotLoggedIn = 9,
         StoreFailed = 10,
+        ServerBusy = 11, // the account workers' queue is full
     };
 
     Kind kind = Kind::Refused;

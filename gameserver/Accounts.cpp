@@ -147,7 +147,7 @@ AccountReply Accounts::CheckAndLogIn(const AccountRecord& account, std::string_v
         throttle.RecordFailure(address, key);
         return Refuse(Refusal::None, "wrong password for account " + key);
     }
-    throttle.RecordSuccess(key);
+    throttle.RecordSuccess(address, key);
     if (hasher.NeedsRehash(account.passwordHash)) {
         const std::string hash = hasher.Hash(password);
         if (!hash.empty() && store.SetPasswordHash(id, hash))

@@ -41,6 +41,11 @@ struct AppSettings {
     // Log-ins per minute from one address, and failed ones per account before a pause.
     double loginsPerMinute = 10;
     double loginBurst = 10;
+    // Threads for the account calls (each a slow password hash) and the calls waiting for one at most;
+    // 0 threads: on the caller's thread. Frames a session sends during its call wait, this many at most.
+    unsigned accountThreads = 2;
+    std::size_t accountQueue = 32;
+    std::size_t framesHeldPerSession = 16;
 
     // Photo uploads: bytes of the file and its pixel size.
     std::size_t pictureMaxBytes = 512 * 1024;

@@ -132,6 +132,15 @@ void Connection::LoggedIn() {
     });
 }
 
+bool Connection::Post(std::function<void()> work) {
+    if (state == State::Done) return false;
+    // After OnClose the application no longer knows the session: the work is dropped.
+    boost::asio::post(strand, [self = shared_from_this(), work = std::move(work)] {
+        if (self->state != State::Done) work();
+    });
+    return true;
+}
+
 void Connection::armTimer() {
     auto deadline = lastActivity + context.limits.idleTimeout;
     if (!loggedIn && info.channel != Channel::Picture)
@@ -188,12 +197,12 @@ void Connection::ended(std::string_view why) {
     if (!why.empty()) Log::w(Describe() + ": " + std::string(why), 2);
     timer.cancel();
     abortIo(); // a write in flight ends with an error; the queue goes with the connection
+    context.registry.Remove(info.id); // the caller's handler still holds this connection
     if (loggedIn) context.metrics.PlayerLeft();
     if (toldApplication) {
         context.metrics.ConnectionClosed(info.channel);
         context.handler->OnClose(info.id);
     }
-    context.registry.Remove(info.id);
 }
 
 } // namespace kerno

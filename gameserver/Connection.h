@@ -10,6 +10,7 @@
 #include <boost/system/error_code.hpp>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     void Close(std::string reason);
     // Any thread. Ends the log-in time-out.
     void LoggedIn();
+    // Any thread. Runs `work` on the strand unless the connection is gone by then; false when it is
+    // already gone.
+    bool Post(std::function<void()> work);
     // Starts the channel's handshake and reads; the application hears OnOpen once it is done.
     void Start();
 

@@ -128,21 +128,27 @@ void GameServer::accept(Listener& listener) {
         });
 }
 
+const char* GameServer::refusalFor(const std::string& address) const {
+    if (stopping) return "the server is stopping";
+    if (registry.Size() >= settings.maxConnections) return "the server is full";
+    if (registry.CountFrom(address) >= settings.maxConnectionsPerAddress) return "too many from that address";
+    return nullptr;
+}
+
 void GameServer::opened(Listener& listener, tcp::socket socket) {
     boost::system::error_code error;
     const auto peer = socket.remote_endpoint(error);
     if (error) return;
-    if (stopping || registry.Size() >= settings.maxConnections) {
-        Log::w("kerno-server: connection from " + peer.address().to_string() +
-                   (stopping ? " refused, the server is stopping" : " refused, the server is full"),
-               4);
+    const std::string address = peer.address().to_string();
+    if (const char* refusal = refusalFor(address)) {
+        Log::w("kerno-server: connection from " + address + " refused, " + refusal, 4);
         return;
     }
     KeepAlive(socket, settings.limits.keepAliveIdle);
     asio::ssl::context* tlsContext = tls ? &*tls : nullptr;
     if (listener.channel == Channel::WebSocket)
         return WebSession::Start(context, std::move(socket), tlsContext);
-    SessionInfo info{registry.NextId(), listener.channel, peer.address().to_string()};
+    SessionInfo info{registry.NextId(), listener.channel, address};
     auto connection = FramedConnection::Create(context, std::move(info), std::move(socket), tlsContext);
     registry.Add(connection);
     connection->Start();

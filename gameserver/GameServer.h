@@ -33,6 +33,7 @@ struct GameServerSettings {
     std::filesystem::path webRoot;
     unsigned threads = 0; // 0: one per core
     std::size_t maxConnections = 10000;
+    std::size_t maxConnectionsPerAddress = 64; // a household or a carrier's shared address, not a flood
     std::chrono::seconds drainTimeout{10};
     TransportLimits limits;
 };
@@ -69,6 +70,8 @@ private:
     bool listen(std::unique_ptr<Listener>& listener, std::uint16_t portNumber, Channel channel);
     void accept(Listener& listener);
     void opened(Listener& listener, boost::asio::ip::tcp::socket socket);
+    // Why a new connection from `address` is not taken, or nullptr.
+    const char* refusalFor(const std::string& address) const;
     bool setUpTls();
     static std::uint16_t port(const std::unique_ptr<Listener>& listener);
 

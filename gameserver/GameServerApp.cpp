@@ -19,9 +19,10 @@ std::string sessionName(SessionId id) {
 } // namespace
 
 GameServerApp::GameServerApp(boost::asio::io_context& io, Outbox& outbox, Accounts& accounts,
-                             AppSettings settings)
+                             AppSettings settings, ServerMetrics* metrics)
     : io(io), outbox(outbox), accounts(accounts), settings(std::move(settings)),
-      lobby(io, this->settings, outbox, accounts), pictures(this->settings) {}
+      lobby(io, this->settings, outbox, accounts, metrics), pictures(this->settings), metrics(metrics),
+      workers(this->settings.accountThreads, this->settings.accountQueue) {}
 
 GameServerApp::ClientSession* GameServerApp::find(SessionId id) {
     const auto found = sessions.find(id);
@@ -39,7 +40,9 @@ void GameServerApp::OnOpen(const SessionInfo& info) {
                                             -1,
                                             nullptr,
                                             RateLimiter(settings.messageRate, settings.messageBurst),
-                                            0});
+                                            0,
+                                            false,
+                                            {}});
 }
 
 void GameServerApp::OnFrame(SessionId id, std::string data) {
@@ -59,7 +62,19 @@ void GameServerApp::OnFrame(SessionId id, std::string data) {
             Log::w(sessionName(id) + ": refused a frame on the picture channel, which carries no log-in", 5);
             return;
         }
+        if (s->accountCallRunning) {
+            if (s->held.size() >= settings.framesHeldPerSession) {
+                Log::w(sessionName(id) + ": frame dropped, too many waiting for the account call", 5);
+                return;
+            }
+            s->held.push_back(std::move(data));
+            return;
+        }
     }
+    handle(id, std::move(data));
+}
+
+void GameServerApp::handle(SessionId id, std::string data) {
     if (data.starts_with("I;")) {
         upload(id, data);
         return;

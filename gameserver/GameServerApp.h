@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameserver/AccountWorkers.h"
 #include "gameserver/Accounts.h"
 #include "gameserver/AppSettings.h"
 #include "gameserver/Lobby.h"
@@ -9,6 +10,8 @@
 #include "protocol/MessageStruct.h"
 
 #include <boost/asio/io_context.hpp>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,12 +19,16 @@
 
 namespace kerno {
 
+class ServerMetrics;
+
 // The game server's application: what each connection may do before and after log-in, accounts,
 // the lobby, the online rooms and pictures. Identity always comes from the session: every id a
 // message carries is only a claim.
 class GameServerApp : public SessionHandler {
 public:
-    GameServerApp(boost::asio::io_context& io, Outbox& outbox, Accounts& accounts, AppSettings settings);
+    // The rooms run on `io`; `metrics`, when given, hears of rooms and failed log-ins.
+    GameServerApp(boost::asio::io_context& io, Outbox& outbox, Accounts& accounts, AppSettings settings,
+                  ServerMetrics* metrics = nullptr);
 
     void OnOpen(const SessionInfo& session) override;
     void OnFrame(SessionId session, std::string data) override;
@@ -42,8 +49,13 @@ private:
         std::shared_ptr<OnlineRoom> room;
         RateLimiter messages;
         std::size_t dropped = 0;
+        // An account call of this session is running: its next frames wait for the answer.
+        bool accountCallRunning = false;
+        std::deque<std::string> held;
     };
 
+    // A frame past the session's rate and wait: a picture upload or a message.
+    void handle(SessionId id, std::string data);
     void dispatch(SessionId id, const MessageStruct& m);
     void dispatchProfile(SessionId id, const MessageStruct& m);
     void dispatchLobby(SessionId id, const MessageStruct& m);
@@ -58,6 +70,10 @@ private:
     // Log-ins and sign-ups of one address are limited, right or wrong: each costs a slow hash.
     bool loginAllowed(SessionId id, std::string& address);
     void refuseTooMany(SessionId id);
+    // Runs `call` on an account worker and answers on the session's strand; the session's later
+    // frames wait meanwhile. A full queue is refused at once.
+    void offload(SessionId id, std::function<AccountReply()> call);
+    void accountCallDone(SessionId id, const AccountReply& reply);
     // Sends the reply; an accepted one binds the session to its account.
     void answer(SessionId id, const AccountReply& reply);
     void bind(SessionId id, const AccountReply& reply);
@@ -90,6 +106,9 @@ private:
     std::unordered_map<int, SessionId> sessionOfAccount;
     std::unordered_map<int, int> heldRoomOf; // account → room keeping his seat after a drop
     std::unordered_map<std::string, RateLimiter> loginsByAddress;
+    ServerMetrics* const metrics;
+    // Last: its threads stop before anything they use goes.
+    AccountWorkers workers;
 };
 
 } // namespace kerno

@@ -1,6 +1,7 @@
 #include "base/Log.h"
 #include "gameserver/GameServerApp.h"
 #include "gameserver/ServerMessages.h"
+#include "gameserver/ServerMetrics.h"
 
 namespace kerno {
 
@@ -21,10 +22,15 @@ bool GameServerApp::loginAllowed(SessionId id, std::string& address) {
 void GameServerApp::logIn(SessionId id, const MessageStruct& m) {
     Accounts::LoginRequest request{m.s1, m.s2, m.i2, {}};
     if (!loginAllowed(id, request.address)) {
+        if (metrics) metrics->FailedLogin();
         refuseTooMany(id);
         return;
     }
-    answer(id, accounts.LogIn(request));
+    offload(id, [this, request = std::move(request)] {
+        AccountReply reply = accounts.LogIn(request);
+        if (reply.kind == AccountReply::Kind::Refused && metrics) metrics->FailedLogin();
+        return reply;
+    });
 }
 
 void GameServerApp::signUp(SessionId id, const MessageStruct& m) {
@@ -33,7 +39,9 @@ void GameServerApp::signUp(SessionId id, const MessageStruct& m) {
         refuseTooMany(id);
         return;
     }
-    answer(id, accounts.SignUp(m.x, m.i2, address));
+    offload(id, [this, profile = m.x, version = m.i2, address = std::move(address)] {
+        return accounts.SignUp(profile, version, address);
+    });
 }
 
 void GameServerApp::save(SessionId id, const MessageStruct& m) {
@@ -44,13 +52,54 @@ void GameServerApp::save(SessionId id, const MessageStruct& m) {
         if (!s) return;
         accountId = s->accountId;
     }
-    AccountReply reply = accounts.SaveProfile(accountId, m.x);
-    // A save without a new password keeps the one this connection logged in with.
-    if (reply.kind == AccountReply::Kind::Accepted && reply.profile.Password.empty()) {
+    offload(id, [this, id, accountId, profile = m.x] {
+        AccountReply reply = accounts.SaveProfile(accountId, profile);
+        // A save without a new password keeps the one this connection logged in with.
+        if (reply.kind == AccountReply::Kind::Accepted && reply.profile.Password.empty()) {
+            std::lock_guard guard(lock);
+            if (ClientSession* s = find(id)) reply.profile.Password = s->password;
+        }
+        return reply;
+    });
+}
+
+void GameServerApp::offload(SessionId id, std::function<AccountReply()> call) {
+    {
         std::lock_guard guard(lock);
-        if (ClientSession* s = find(id)) reply.profile.Password = s->password;
+        ClientSession* s = find(id);
+        if (!s) return;
+        s->accountCallRunning = true;
     }
+    const bool queued = workers.Submit([this, id, call = std::move(call)] {
+        AccountReply reply = call();
+        outbox.Post(id, [this, id, reply = std::move(reply)] { accountCallDone(id, reply); });
+    });
+    if (queued) return;
+    Log::w("session " + std::to_string(id) + ": account call refused, every account worker is busy", 4);
+    AccountReply busy;
+    busy.reason = AccountReply::Refusal::ServerBusy;
+    accountCallDone(id, busy);
+}
+
+void GameServerApp::accountCallDone(SessionId id, const AccountReply& reply) {
     answer(id, reply);
+    // The frames that waited, in order, until one starts another account call.
+    for (;;) {
+        std::string next;
+        {
+            std::lock_guard guard(lock);
+            ClientSession* s = find(id);
+            if (!s) return;
+            s->accountCallRunning = false;
+            if (s->held.empty()) return;
+            next = std::move(s->held.front());
+            s->held.pop_front();
+        }
+        handle(id, std::move(next));
+        std::lock_guard guard(lock);
+        ClientSession* s = find(id);
+        if (!s || s->accountCallRunning) return;
+    }
 }
 
 void GameServerApp::refuseTooMany(SessionId id) {

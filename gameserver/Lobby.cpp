@@ -7,8 +7,9 @@
 
 namespace kerno {
 
-Lobby::Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts)
-    : io(io), settings(settings), outbox(outbox), accounts(accounts) {}
+Lobby::Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts,
+             ServerMetrics* metrics)
+    : io(io), settings(settings), outbox(outbox), accounts(accounts), metrics(metrics) {}
 
 Lobby::Place Lobby::Create(int gameType) {
     const auto game = GameType::FromNumber(gameType);
@@ -19,7 +20,7 @@ Lobby::Place Lobby::Create(int gameType) {
     std::lock_guard guard(lock);
     dropClosed();
     const int id = nextRoomId++;
-    auto room = std::make_shared<OnlineRoom>(io, id, *game, settings, outbox, accounts);
+    auto room = std::make_shared<OnlineRoom>(io, id, *game, settings, outbox, accounts, metrics);
     room->Open();
     rooms.emplace(id, room);
     lists.erase(gameType);

@@ -18,7 +18,8 @@ namespace kerno {
 // every lobby asks for every few seconds (kept for a moment, not rebuilt on each request).
 class Lobby {
 public:
-    Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts);
+    Lobby(boost::asio::io_context& io, const AppSettings& settings, Outbox& outbox, Accounts& accounts,
+          ServerMetrics* metrics);
 
     // A seat of a room, promised to the person (`OnlineRoom::ClaimFreeSeat`) until his join has run.
     struct Place {
@@ -47,6 +48,7 @@ private:
     const AppSettings& settings;
     Outbox& outbox;
     Accounts& accounts;
+    ServerMetrics* const metrics;
     std::mutex lock;
     int nextRoomId = 1;
     std::map<int, std::shared_ptr<OnlineRoom>> rooms;

@@ -18,13 +18,28 @@ bool LoginThrottle::Over(const std::string& key, int limit, std::chrono::steady_
     return it->second.failures >= limit;
 }
 
+namespace {
+
+std::string AddressKey(std::string_view address) {
+    return "a:" + std::string(address);
+}
+std::string PairKey(std::string_view address, std::string_view account) {
+    return "p:" + std::string(address) + " " + std::string(account);
+}
+std::string AccountKey(std::string_view account) {
+    return "u:" + std::string(account);
+}
+
+} // namespace
+
 bool LoginThrottle::IsBlocked(std::string_view address, std::string_view account) {
     std::lock_guard guard(lock);
     const auto now = clock();
-    const bool byAddress = Over("a:" + std::string(address), settings.maxFailuresPerAddress, now);
-    const bool byAccount =
-        !account.empty() && Over("u:" + std::string(account), settings.maxFailuresPerAccount, now);
-    return byAddress || byAccount;
+    if (Over(AddressKey(address), settings.maxFailuresPerAddress, now)) return true;
+    if (account.empty()) return false;
+    const bool byPair = Over(PairKey(address, account), settings.maxFailuresPerAddressAndAccount, now);
+    const bool byAccount = Over(AccountKey(account), settings.maxFailuresPerAccount, now);
+    return byPair || byAccount;
 }
 
 void LoginThrottle::Add(const std::string& key, std::chrono::steady_clock::time_point now) {
@@ -43,13 +58,15 @@ void LoginThrottle::Add(const std::string& key, std::chrono::steady_clock::time_
 void LoginThrottle::RecordFailure(std::string_view address, std::string_view account) {
     std::lock_guard guard(lock);
     const auto now = clock();
-    Add("a:" + std::string(address), now);
-    if (!account.empty()) Add("u:" + std::string(account), now);
+    Add(AddressKey(address), now);
+    if (account.empty()) return;
+    Add(PairKey(address, account), now);
+    Add(AccountKey(account), now);
 }
 
-void LoginThrottle::RecordSuccess(std::string_view account) {
+void LoginThrottle::RecordSuccess(std::string_view address, std::string_view account) {
     std::lock_guard guard(lock);
-    if (auto it = counts.find("u:" + std::string(account)); it != counts.end()) counts.erase(it);
+    counts.erase(PairKey(address, account));
 }
 
 // Expired counts go first; when every count is live, the oldest goes.

@@ -10,14 +10,17 @@
 
 namespace kerno {
 
-// Failed log-ins counted per address and per account over a fixed window; past the limit further
-// attempts are refused without checking the password until the window ends. Thread-safe; the number
-// of keys kept is bounded.
+// Failed log-ins counted over a fixed window per address, per address and account, and per account;
+// past a limit further attempts are refused without checking the password until the window ends.
+// Guesses from one address hold back that address (for that account first), never the account's
+// owner elsewhere: only a flood from many addresses reaches the account's own, generous ceiling.
+// Thread-safe; the number of keys kept is bounded.
 class LoginThrottle {
 public:
     struct Settings {
-        int maxFailuresPerAccount = 5;
         int maxFailuresPerAddress = 20;
+        int maxFailuresPerAddressAndAccount = 5;
+        int maxFailuresPerAccount = 100;
         std::chrono::seconds window{15 * 60};
         std::size_t maxKeys = 100000;
     };
@@ -28,8 +31,9 @@ public:
     // account is "" when the attempt names no known account.
     bool IsBlocked(std::string_view address, std::string_view account);
     void RecordFailure(std::string_view address, std::string_view account);
-    // A right password clears the account's failures (not the address's).
-    void RecordSuccess(std::string_view account);
+    // A right password clears the failures of that address for that account; the address's and the
+    // account's own counts run on, so the owner's log-ins never reopen a flood's window.
+    void RecordSuccess(std::string_view address, std::string_view account);
 
 private:
     struct Count {
@@ -43,7 +47,8 @@ private:
     Settings settings;
     Clock clock;
     std::mutex lock;
-    std::map<std::string, Count, std::less<>> counts; // "a:" + address, "u:" + account
+    // "a:" + address, "p:" + address + " " + account, "u:" + account
+    std::map<std::string, Count, std::less<>> counts;
 };
 
 } // namespace kerno

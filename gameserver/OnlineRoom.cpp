@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "gameserver/PersonText.h"
 #include "gameserver/ServerMessages.h"
+#include "gameserver/ServerMetrics.h"
 #include "protocol/Consts.h"
 #include "protocol/SortedScore.h"
 #include "protocol/TextFields.h"
@@ -41,9 +42,9 @@ RoomSettings roomSettings(GameType game, const AppSettings& settings, std::uint6
 } // namespace
 
 OnlineRoom::OnlineRoom(boost::asio::io_context& io, int roomId, GameType game, const AppSettings& settings,
-                       Outbox& outbox, Accounts& accounts)
+                       Outbox& outbox, Accounts& accounts, ServerMetrics* metrics)
     : strand(boost::asio::make_strand(io)), timer(strand), roomId(roomId), settings(settings), outbox(outbox),
-      accounts(accounts), seed(secureSeed()), room(roomSettings(game, settings, seed)) {
+      accounts(accounts), metrics(metrics), seed(secureSeed()), room(roomSettings(game, settings, seed)) {
     room.room_id = roomId;
     for (int s = 1; s <= 4; ++s) {
         PlayerData& robot = room.Players[s - 1];
@@ -272,8 +273,11 @@ void OnlineRoom::tick() {
         publish();
         return;
     }
+    const auto stepStart = std::chrono::steady_clock::now();
     room.DoEvents(static_cast<float>(elapsed));
     lastTick = std::chrono::steady_clock::now();
+    if (metrics) metrics->ObserveRoomStep(std::chrono::duration<double>(lastTick - stepStart).count());
+    reportState();
     schedule();
 }
 
@@ -303,8 +307,20 @@ void OnlineRoom::publish() {
                  lowestFree,
                  personAt,
                  ServerMessages::RoomRecord(roomId, room.Game().Number(), room.Players, scores)};
-    std::lock_guard guard(listingLock);
-    listing = std::move(next);
+    {
+        std::lock_guard guard(listingLock);
+        listing = std::move(next);
+    }
+    reportState();
+}
+
+void OnlineRoom::reportState() {
+    const std::string state = closed ? "" : room.isGameStarted ? "playing" : "waiting";
+    if (!metrics || state == reportedState) return;
+    const std::string& game = room.Game().Name();
+    if (!reportedState.empty()) metrics->AddRooms(game, reportedState, -1);
+    if (!state.empty()) metrics->AddRooms(game, state, 1);
+    reportedState = state;
 }
 
 } // namespace kerno

@@ -22,6 +22,8 @@
 
 namespace kerno {
 
+class ServerMetrics;
+
 // One online table: a SrvRoom confined to its own strand and stepped by a steady timer, its seats tied
 // to the people's sessions. Every call is posted onto the strand and returns at once; each seated
 // person gets his own view of every room message, in order. Games and hands go to the accounts.
@@ -47,8 +49,9 @@ public:
     // Told on the strand whether the person now sits at the room.
     using Seated = std::function<void(bool)>;
 
+    // `metrics`, when given, counts the room by its state and times its steps.
     OnlineRoom(boost::asio::io_context& io, int roomId, GameType game, const AppSettings& settings,
-               Outbox& outbox, Accounts& accounts);
+               Outbox& outbox, Accounts& accounts, ServerMetrics* metrics);
     OnlineRoom(const OnlineRoom&) = delete;
     OnlineRoom& operator=(const OnlineRoom&) = delete;
 
@@ -88,6 +91,8 @@ private:
     void tick();
     bool nobodyLeft();
     void publish();
+    // Moves the room's count to the state it is in now ("waiting", "playing"; none once closed).
+    void reportState();
 
     boost::asio::strand<boost::asio::io_context::executor_type> strand;
     boost::asio::steady_timer timer;
@@ -95,6 +100,8 @@ private:
     const AppSettings& settings;
     Outbox& outbox;
     Accounts& accounts;
+    ServerMetrics* const metrics;
+    std::string reportedState;
     const std::uint64_t seed;
     SrvRoom room;
     std::array<SeatLink, 4> seats;

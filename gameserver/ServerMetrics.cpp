@@ -26,12 +26,10 @@ std::string Label(const std::string& value) {
 
 } // namespace
 
-void ServerMetrics::SetRooms(const std::string& game, const std::string& state, std::int64_t count) {
+void ServerMetrics::AddRooms(const std::string& game, const std::string& state, std::int64_t delta) {
     std::lock_guard guard(roomsLock);
-    if (count == 0)
-        rooms.erase({game, state});
-    else
-        rooms[{game, state}] = count;
+    const auto key = std::make_pair(game, state);
+    if ((rooms[key] += delta) == 0) rooms.erase(key);
 }
 
 void ServerMetrics::ObserveRoomStep(double seconds) {

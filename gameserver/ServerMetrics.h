@@ -28,8 +28,9 @@ public:
     void PlayerLoggedIn() { loggedInPlayers++; }
     void PlayerLeft() { loggedInPlayers--; }
     void FailedLogin() { failedLogins++; }
-    // Rooms of one game type ("400", "Tarneeb", …) in one state; 0 removes the line.
-    void SetRooms(const std::string& game, const std::string& state, std::int64_t rooms);
+    // Rooms of one game type ("400", "Tarneeb", …) in one state, changed by `delta`; the line goes
+    // when no room is left in that state.
+    void AddRooms(const std::string& game, const std::string& state, std::int64_t delta);
     // The time one room step took.
     void ObserveRoomStep(double seconds);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ public:
     virtual void Close(SessionId session, std::string_view reason) = 0;
     // The session logged in: the log-in time-out no longer applies to it.
     virtual void LoggedIn(SessionId session) = 0;
+    // Runs `work` on the session's strand, after the frames the application is handling; false when
+    // the session is gone (then `work` never runs).
+    virtual bool Post(SessionId session, std::function<void()> work) = 0;
 };
 
 // What the transport tells the application, on the session's strand. Handlers never block.

@@ -9,6 +9,7 @@ namespace kerno {
 void SessionRegistry::Add(std::shared_ptr<Connection> connection) {
     std::lock_guard guard(lock);
     const SessionId id = connection->Info().id;
+    perAddress[connection->Info().address]++;
     sessions.emplace(id, std::move(connection));
 }
 
@@ -19,12 +20,20 @@ void SessionRegistry::Remove(SessionId session) {
     if (it == sessions.end()) return;
     removed = std::move(it->second);
     sessions.erase(it);
+    if (auto from = perAddress.find(removed->Info().address); from != perAddress.end() && --from->second == 0)
+        perAddress.erase(from);
     if (sessions.empty()) emptied.notify_all();
 }
 
 std::size_t SessionRegistry::Size() const {
     std::lock_guard guard(lock);
     return sessions.size();
+}
+
+std::size_t SessionRegistry::CountFrom(const std::string& address) const {
+    std::lock_guard guard(lock);
+    auto it = perAddress.find(address);
+    return it == perAddress.end() ? 0 : it->second;
 }
 
 void SessionRegistry::CloseAll(std::string_view reason) {
@@ -58,6 +67,11 @@ void SessionRegistry::Close(SessionId session, std::string_view reason) {
 
 void SessionRegistry::LoggedIn(SessionId session) {
     if (auto connection = find(session)) connection->LoggedIn();
+}
+
+bool SessionRegistry::Post(SessionId session, std::function<void()> work) {
+    auto connection = find(session);
+    return connection && connection->Post(std::move(work));
 }
 
 } // namespace kerno

@@ -23,6 +23,8 @@ public:
     void Add(std::shared_ptr<Connection> connection);
     void Remove(SessionId session);
     std::size_t Size() const;
+    // Open sessions from one peer address.
+    std::size_t CountFrom(const std::string& address) const;
     // Closes every session once its queue has gone out.
     void CloseAll(std::string_view reason);
     // False when sessions are still open after `timeout`.
@@ -31,6 +33,7 @@ public:
     bool Send(SessionId session, std::string data) override;
     void Close(SessionId session, std::string_view reason) override;
     void LoggedIn(SessionId session) override;
+    bool Post(SessionId session, std::function<void()> work) override;
 
 private:
     std::shared_ptr<Connection> find(SessionId session) const;
@@ -39,6 +42,7 @@ private:
     mutable std::mutex lock;
     std::condition_variable emptied;
     std::unordered_map<SessionId, std::shared_ptr<Connection>> sessions;
+    std::unordered_map<std::string, std::size_t> perAddress;
 };
 
 } // namespace kerno

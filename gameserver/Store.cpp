@@ -3,13 +3,18 @@
 #include "base/Log.h"
 #include "gameserver/PostgresStore.h"
 #include "gameserver/SqliteStore.h"
+#include "gameserver/StorePool.h"
 
 #include <system_error>
 
 namespace kerno {
 
-std::unique_ptr<Store> Store::Open(std::string_view db, const std::filesystem::path& dataDir) {
-    if (db.starts_with("postgresql://") || db.starts_with("postgres://")) return PostgresStore::Open(db);
+std::unique_ptr<Store> Store::Open(std::string_view db, const std::filesystem::path& dataDir,
+                                   std::size_t connections) {
+    if (db.starts_with("postgresql://") || db.starts_with("postgres://"))
+        return StorePool::Open(connections, [uri = std::string(db)]() -> std::unique_ptr<Store> {
+            return PostgresStore::Open(uri);
+        });
     std::filesystem::path file = db.empty()                  ? dataDir / "kerno-server.db"
                                  : db.starts_with("sqlite:") ? std::filesystem::path(db.substr(7))
                                                              : std::filesystem::path(db);

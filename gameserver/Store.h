@@ -5,6 +5,7 @@
 #include "protocol/GameStats.h"
 #include "protocol/PlayerData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,9 +27,11 @@ public:
     virtual ~Store() = default;
 
     // The store a --db text names: "" → the SQLite file "kerno-server.db" in dataDir;
-    // "postgresql://…" or "postgres://…" → PostgreSQL; "sqlite:PATH" or any other text → SQLite at
-    // that path. Opens it and brings its schema up to date; nullptr (logged) when that fails.
-    static std::unique_ptr<Store> Open(std::string_view db, const std::filesystem::path& dataDir);
+    // "postgresql://…" or "postgres://…" → PostgreSQL, at most `connections` at once; "sqlite:PATH"
+    // or any other text → SQLite at that path. Opens it and brings its schema up to date; nullptr
+    // (logged) when that fails.
+    static std::unique_ptr<Store> Open(std::string_view db, const std::filesystem::path& dataDir,
+                                       std::size_t connections = 4);
 
     // The schema version the database is at; the newest this program knows.
     virtual int SchemaVersion() = 0;

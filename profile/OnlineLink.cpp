@@ -69,6 +69,8 @@ void OnlineLink::Update() {
 
 void OnlineLink::Connected() {
     const PlayerData& p = ProfileManager::player.profile;
+    // A first visit has no account to log in to: its sign-up is the first message.
+    if (p.NickName.empty()) return;
     ProfileManager::SendMsgConnectionLogin(p.NickName, p.Password);
 }
 

@@ -298,7 +298,10 @@ void ProfileManager::OnButtonSignUpSuggest_clicked() {
     Node* panel = Live(GO_RegisterSignUp);
     if (!panel) return;
     const char* genre = IsOn(panel, "Women") ? "W" : "M";
-    SetInput(panel, "Nickname", Auto::GetRandomNickname(genre));
+    // A robot's name, as one word: a nickname is letters and digits only.
+    std::string nickname = Auto::GetRandomNickname(genre);
+    std::erase(nickname, ' ');
+    SetInput(panel, "Nickname", nickname);
     std::string code = "0000" + std::to_string(RandomBelow(9999999));
     SetInput(panel, "Password", code.substr(code.size() - 4));
 }

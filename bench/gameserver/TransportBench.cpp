@@ -19,7 +19,8 @@ GameServerSettings BenchSettings() {
     settings.host = "127.0.0.1";
     settings.textPort = settings.picturePort = settings.webPort = 0;
     settings.threads = 4;
-    settings.limits.messagesPerSecond = 1e9; // the bench measures the path, not the limit
+    settings.maxConnectionsPerAddress = settings.maxConnections; // every client is on 127.0.0.1
+    settings.limits.messagesPerSecond = 1e9;                     // the bench measures the path, not the limit
     settings.limits.messageBurst = 1e9;
     return settings;
 }

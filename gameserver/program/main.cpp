@@ -34,6 +34,7 @@ std::filesystem::path DefaultDataDir() {
 struct Options {
     std::filesystem::path dataDir = DefaultDataDir();
     std::string db;
+    std::size_t dbConnections = 4;
     GameServerSettings server;
     AppSettings app;
     unsigned roomThreads = 0;
@@ -50,11 +51,20 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--db", o.db,
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
+    cli.add_option("--db-connections", o.dbConnections, "PostgreSQL connections at most")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
     if (const char* assets = std::getenv("KERNO_ASSETS_DIR"); assets && *assets) o.app.assetsDir = assets;
     cli.add_option("--assets-dir", o.app.assetsDir,
                    "Folder of the robots' pictures, flags and stock avatars (also KERNO_ASSETS_DIR)")
         ->capture_default_str();
     cli.add_option("--room-threads", o.roomThreads, "Threads the rooms run on (0: one per core)")
+        ->capture_default_str();
+    cli.add_option("--account-threads", o.app.accountThreads,
+                   "Threads for sign-ups and log-ins (each a slow password hash)")
+        ->capture_default_str();
+    cli.add_option("--account-queue", o.app.accountQueue,
+                   "Sign-ups and log-ins waiting for a thread at most; more are refused")
         ->capture_default_str();
     cli.add_option("--seat-hold", o.app.seatHoldSeconds, "Seconds a dropped player's seat is kept for him")
         ->capture_default_str();
@@ -79,6 +89,9 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->check(CLI::ExistingDirectory);
     cli.add_option("--threads", o.server.threads, "I/O threads (0: one per core)")->capture_default_str();
     cli.add_option("--max-connections", o.server.maxConnections, "Open connections at most")
+        ->capture_default_str();
+    cli.add_option("--max-per-address", o.server.maxConnectionsPerAddress,
+                   "Open connections from one address at most")
         ->capture_default_str();
     cli.add_option("--max-header", limits.maxHeader, "Bytes of a frame header at most")
         ->capture_default_str();
@@ -134,7 +147,7 @@ int main(int argc, char** argv) {
     Config::init();
     Scrambling::UseKeySetting();
 
-    std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir);
+    std::unique_ptr<Store> store = Store::Open(options.db, options.dataDir, options.dbConnections);
     if (!store) return 1;
     const sigset_t signals = StopSignals();
     GameServer server(options.server);
@@ -143,7 +156,7 @@ int main(int argc, char** argv) {
     // The rooms step on threads of their own, each room on its strand.
     boost::asio::io_context rooms;
     auto roomsBusy = boost::asio::make_work_guard(rooms);
-    GameServerApp application(rooms, server.Sessions(), accounts, options.app);
+    GameServerApp application(rooms, server.Sessions(), accounts, options.app, &server.Metrics());
     if (!server.Start(application)) return 1;
     std::vector<std::thread> roomThreads(
         options.roomThreads ? options.roomThreads : std::max(1u, std::thread::hardware_concurrency()));

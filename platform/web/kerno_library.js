@@ -185,7 +185,16 @@ mergeInto(LibraryManager.library, {
 
     resumeAudio: function() {
       const audio = KW.audioContext();
-      if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
+      if (audio && audio.state === 'suspended') audio.resume().then(KW.reportAudio, () => {});
+    },
+
+    // window.kerno.audio: the audio's state ("running" once a press started it); soundsPlayed: the
+    // sounds started while it runs.
+    reportAudio: function(started) {
+      window.kerno = window.kerno || {};
+      window.kerno.audio = KW.audio.state;
+      if (started === true && KW.audio.state === 'running')
+        window.kerno.soundsPlayed = String((Number(window.kerno.soundsPlayed) || 0) + 1);
     },
 
     // A channel's gain and what it plays.
@@ -370,6 +379,7 @@ mergeInto(LibraryManager.library, {
       source.onended = () => { if (channel.source === source) { channel.source = null; channel.playing = false; } };
       channel.source = source;
       source.start();
+      KW.reportAudio(true);
     };
     const known = KW.clips.get(file);
     if (known) { start(known); return 1; }

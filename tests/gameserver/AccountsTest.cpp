@@ -49,7 +49,7 @@ protected:
     }
 
     Accounts::Settings settings{
-        PasswordHasher::Cost::Cheapest(), 209, {3, 6, std::chrono::seconds(60), 1000}};
+        PasswordHasher::Cost::Cheapest(), 209, {6, 3, 10, std::chrono::seconds(60), 1000}};
     std::chrono::steady_clock::time_point now{};
     std::unique_ptr<Accounts> accounts;
 };
@@ -151,22 +151,36 @@ TEST_P(AccountsTest, LogInRightWrongUnknownAndTooOld) {
     EXPECT_EQ(accounts->LogIn({"Sami", "[{723!!}]", 209, "10.0.0.1"}).kind, Kind::Refused);
 }
 
-TEST_P(AccountsTest, FailedLogInsAreLimitedPerAccountAndPerAddress) {
+// Limits: 6 failures per address, 3 per address and account, 10 per account, over 60 s.
+TEST_P(AccountsTest, FailedLogInsHoldBackTheGuessingAddressNotTheAccountsOwner) {
     SignedUp(Person("Sami", "pw1"));
     SignedUp(Person("Lina", "pw2"));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(LogIn("Sami", "guess", 209, "10.0.0." + std::to_string(i)).reason, Refusal::None);
-    // The account is held back, from any address, even with the right password; others are not.
-    EXPECT_EQ(LogIn("Sami", "pw1", 209, "10.9.9.9").reason, Refusal::TooManyAttempts);
+    const std::string guesser = "10.6.6.6";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(LogIn("Sami", "guess", 209, guesser).reason, Refusal::None);
+    // The guesser is held back for that account, even with the right password; its owner is not,
+    // and the guesser may still log in to another account.
+    EXPECT_EQ(LogIn("Sami", "pw1", 209, guesser).reason, Refusal::TooManyAttempts);
+    EXPECT_EQ(LogIn("Sami", "pw1", 209, "10.0.0.1").kind, Kind::Accepted);
+    EXPECT_EQ(LogIn("Lina", "pw2", 209, guesser).kind, Kind::Accepted);
+
+    // A right password clears that address's count for that account.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i) LogIn("Lina", "guess", 209, "10.2.2.2");
+        EXPECT_EQ(LogIn("Lina", "pw2", 209, "10.2.2.2").kind, Kind::Accepted) << round;
+    }
+
+    // One address trying many names is held back whatever it names.
+    for (int i = 0; i < 3; ++i) LogIn("Ghost" + std::to_string(i), "x", 209, guesser);
+    EXPECT_EQ(LogIn("Lina", "pw2", 209, guesser).reason, Refusal::TooManyAttempts);
+
+    // Guesses from many addresses reach the account's own ceiling: held back everywhere.
+    for (int i = 0; i < 7; ++i) LogIn("Sami", "guess", 209, "10.1.0." + std::to_string(i));
+    EXPECT_EQ(LogIn("Sami", "pw1", 209, "10.0.0.1").reason, Refusal::TooManyAttempts);
     EXPECT_EQ(LogIn("Lina", "pw2", 209, "10.0.0.1").kind, Kind::Accepted);
 
-    // One address trying many names is held back too.
-    for (int i = 0; i < 6; ++i) LogIn("Ghost" + std::to_string(i), "x", 209, "10.6.6.6");
-    EXPECT_EQ(LogIn("Lina", "pw2", 209, "10.6.6.6").reason, Refusal::TooManyAttempts);
-
     now += std::chrono::seconds(61);
-    EXPECT_EQ(LogIn("Sami", "pw1", 209, "10.9.9.9").kind, Kind::Accepted);
-    EXPECT_EQ(LogIn("Lina", "pw2", 209, "10.6.6.6").kind, Kind::Accepted);
+    EXPECT_EQ(LogIn("Sami", "pw1", 209, guesser).kind, Kind::Accepted);
+    EXPECT_EQ(LogIn("Lina", "pw2", 209, guesser).kind, Kind::Accepted);
 }
 
 TEST_P(AccountsTest, SaveTakesOnlyWhatAPersonMayEdit) {

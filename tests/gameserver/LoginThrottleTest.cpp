@@ -9,7 +9,7 @@ namespace {
 // first and then the oldest, so the newest offenders stay held back.
 TEST(LoginThrottleTest, KeepsABoundedNumberOfCounts) {
     std::chrono::steady_clock::time_point now{};
-    LoginThrottle throttle({1, 1, std::chrono::seconds(60), 3}, [&] { return now; });
+    LoginThrottle throttle({1, 1, 1, std::chrono::seconds(60), 3}, [&] { return now; });
     for (int i = 0; i < 3; ++i) {
         throttle.RecordFailure("10.0.0." + std::to_string(i), "");
         now += std::chrono::seconds(1);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <netinet/in.h>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
@@ -79,6 +80,11 @@ public:
         }
     }
 
+    // True when data (or the end) is waiting to be read, without reading it.
+    bool Readable() {
+        pollfd waiting{fd, POLLIN, 0};
+        return codec.Buffered() > 0 || ::poll(&waiting, 1, 0) > 0;
+    }
     void SetReceiveBuffer(int bytes) { ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes); }
 
     bool connected = false;

@@ -40,6 +40,11 @@ public:
         std::lock_guard guard(lock);
         loggedIn.insert(session);
     }
+    // No strands here: the work runs at once, on the caller's thread.
+    bool Post(SessionId, std::function<void()> work) override {
+        work();
+        return true;
+    }
     // The messages of every frame to a session (split at "#"), from the index-th frame on.
     std::vector<MessageStruct> Messages(SessionId session, std::size_t from = 0) {
         std::lock_guard guard(lock);
@@ -91,6 +96,7 @@ public:
         // The rooms' clock runs fast, and so do the scripted tables: the message rate follows.
         settings.messageRate *= roomTimeScale;
         settings.messageBurst *= roomTimeScale;
+        settings.accountThreads = 0; // account calls answer before Send returns
         if (adjust) adjust(settings);
         dataDir = settings.dataDir;
         store = Store::Open("", data.path);

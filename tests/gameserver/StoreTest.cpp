@@ -5,11 +5,13 @@
 #include "tests/gameserver/PgServer.h"
 #include "tests/gameserver/StoreBackends.h"
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kerno {
@@ -119,6 +121,40 @@ TEST(PostgresStoreTest, ALostConnectionIsOpenedAgain) {
                                      "WHERE pid <> pg_backend_pid() AND backend_type = 'client backend'");
     EXPECT_GT(store->CreateAccount(Account("After")), 0);
     EXPECT_TRUE(store->FindAccountByNickname("Before"));
+}
+
+// Calls run side by side on connections of their own, never more connections than the bound however
+// many calls wait. A transaction elsewhere holds the accounts' table so that the calls stay waiting.
+TEST(PostgresStoreTest, CallsRunSideBySideOnABoundedNumberOfConnections) {
+    const std::string db = SharedPgServer().FreshDatabase();
+    TempDataDir folder;
+    constexpr int kConnections = 3, kCalls = 5;
+    std::unique_ptr<Store> store = Store::Open(db, folder.path, kConnections);
+    ASSERT_TRUE(store);
+    ASSERT_GT(store->CreateAccount(Account("Held")), 0);
+    pqxx::connection locker(db), watcher(db);
+    pqxx::work held(locker);
+    held.exec("LOCK TABLE accounts IN ACCESS EXCLUSIVE MODE");
+    const auto count = [&](const std::string& where) {
+        return pqxx::nontransaction(watcher)
+            .exec("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                  "pid NOT IN (pg_backend_pid(), " +
+                  std::to_string(locker.backendpid()) + ") AND " + where)[0][0]
+            .as<int>();
+    };
+    std::atomic<int> found{0};
+    std::vector<std::thread> calls;
+    for (int k = 0; k < kCalls; ++k)
+        calls.emplace_back([&] {
+            if (store->FindAccountByNickname("Held")) found++;
+        });
+    for (int wait = 0; wait < 1000 && count("wait_event_type = 'Lock'") < kConnections; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(count("wait_event_type = 'Lock'"), kConnections);
+    EXPECT_EQ(count("backend_type = 'client backend'"), kConnections);
+    held.commit();
+    for (std::thread& call : calls) call.join();
+    EXPECT_EQ(found, kCalls);
 }
 
 TEST(StoreOpen, TheDbTextChoosesTheDatabase) {

@@ -116,6 +116,24 @@ TEST_F(Transport, ASessionThatDoesNotLogInInTimeIsClosedAndOneThatDoesStays) {
     EXPECT_EQ(player.Read(), "echo:after");
 }
 
+TEST_F(Transport, ConnectionsFromOneAddressAreCapped) {
+    GameServerSettings settings = LoopbackSettings();
+    settings.maxConnectionsPerAddress = 2;
+    Start(settings);
+    LoopbackClient a(server->TextPort());
+    auto b = std::make_unique<LoopbackClient>(server->PicturePort());
+    ASSERT_TRUE(app.WaitOpen(2));
+    LoopbackClient third(server->TextPort());
+    EXPECT_TRUE(third.Closed());
+    ASSERT_TRUE(a.Send("first"));
+    EXPECT_EQ(a.Read(), "echo:first");
+    b.reset(); // gone: room for one more
+    ASSERT_TRUE(app.WaitClosed(1));
+    LoopbackClient fourth(server->TextPort());
+    ASSERT_TRUE(fourth.Send("fourth"));
+    EXPECT_EQ(fourth.Read(), "echo:fourth");
+}
+
 TEST_F(Transport, AFloodOfMessagesClosesTheConnection) {
     GameServerSettings settings = LoopbackSettings();
     settings.limits.messagesPerSecond = 1;

@@ -119,7 +119,7 @@ TEST_F(WebPort, HealthAndMetricsAnswerOverHttp) {
     LoopbackClient player(server->TextPort());
     ASSERT_TRUE(player.Send("LOGIN"));
     ASSERT_EQ(player.Read(), "OK");
-    server->Metrics().SetRooms("Tarneeb", "Playing", 2);
+    server->Metrics().AddRooms("Tarneeb", "Playing", 2);
     server->Metrics().ObserveRoomStep(0.002);
     // The "OK" counts as sent once its write completes, which may be just after the player read it.
     HttpReply metrics = Get("/metrics");

@@ -1,5 +1,6 @@
 #include "../base/TempDataDir.h"
 #include "LoopbackClient.h"
+#include "LoopbackServer.h"
 #include "TableReplies.h"
 #include "gameserver/Accounts.h"
 #include "gameserver/GameServer.h"
@@ -10,7 +11,6 @@
 #include "protocol/Scrambling.h"
 #include "protocol/TextFields.h"
 
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
@@ -139,28 +139,20 @@ protected:
         store = Store::Open("", data.path);
         accounts =
             std::make_unique<Accounts>(*store, Accounts::Settings{PasswordHasher::Cost::Cheapest(), 209, {}});
-        GameServerSettings settings;
-        settings.host = "127.0.0.1";
-        settings.textPort = settings.picturePort = settings.webPort = 0;
-        settings.threads = 2;
-        settings.limits.messagesPerSecond *= kScale;
-        settings.limits.messageBurst *= kScale;
-        server = std::make_unique<GameServer>(settings);
-        AppSettings appSettings;
-        appSettings.dataDir = data.path;
-        appSettings.roomTimeScale = kScale;
-        appSettings.messageRate *= kScale;
-        appSettings.messageBurst *= kScale;
-        app = std::make_unique<GameServerApp>(rooms, server->Sessions(), *accounts, appSettings);
-        ASSERT_TRUE(server->Start(*app));
-        roomThread = std::thread([this] { rooms.run(); });
+        loopback = std::make_unique<LoopbackServer>(
+            *accounts, data.path, [](GameServerSettings& settings, AppSettings& appSettings) {
+                settings.limits.messagesPerSecond *= kScale;
+                settings.limits.messageBurst *= kScale;
+                appSettings.roomTimeScale = kScale;
+                appSettings.messageRate *= kScale;
+                appSettings.messageBurst *= kScale;
+            });
+        ASSERT_TRUE(loopback->started);
+        server = loopback->server.get();
     }
     void TearDown() override {
-        server->Stop();
+        loopback->Stop();
         people.clear();
-        busy.reset();
-        rooms.stop();
-        roomThread.join();
     }
 
     WirePlayer& Enter(const std::string& nickname) {
@@ -200,11 +192,8 @@ protected:
     TempDataDir data;
     std::unique_ptr<Store> store;
     std::unique_ptr<Accounts> accounts;
-    asio::io_context rooms;
-    asio::executor_work_guard<asio::io_context::executor_type> busy = asio::make_work_guard(rooms);
-    std::unique_ptr<GameServer> server;
-    std::unique_ptr<GameServerApp> app;
-    std::thread roomThread;
+    std::unique_ptr<LoopbackServer> loopback;
+    GameServer* server = nullptr;
     std::vector<std::unique_ptr<WirePlayer>> people;
 };
 

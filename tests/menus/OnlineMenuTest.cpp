@@ -96,5 +96,26 @@ TEST_F(OnlineMenuTest, AStoredProfileLogsInByItselfAndAgainAfterTheConnectionDro
     ExpectLogIn(second);
 }
 
+TEST_F(OnlineMenuTest, AFirstVisitLogsInToNothingItsSignUpIsTheFirstMessage) {
+    ProfileManager::player = SrvPlayer();
+    ProfileManager::WriteProfile();
+    ResetProfile();
+    Open(MenuManager::Make());
+    const int fd = server.Accept();
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(FramesUntil([] { return Network::isConnected(); }));
+    for (int i = 0; i < 10; ++i) { // the connected event taken, the sign-up form shown
+        link.Update();
+        Frames(1, 0.02);
+    }
+    ProfileManager::player.profile.NickName = "Nour7";
+    ProfileManager::player.profile.Password = "pw-1234";
+    ProfileManager::SendMsg_PLAYER_PROFILE_SAVE();
+    std::optional<MessageStruct> first = ReadMessage(fd);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->CodeMsg, Consts::EV_PROFILE_PLAYER_ASK_CREATE);
+    EXPECT_EQ(first->s2, "Nour7");
+}
+
 } // namespace
 } // namespace kerno

@@ -174,7 +174,7 @@ TEST_F(ProfileAccountTest, SignUpShowsTheErrorOrSendsTheNewProfileWithoutLogging
     EXPECT_FALSE(panel->FindRecursiveOrNull("WaitSpin")->active);
 }
 
-TEST_F(ProfileAccountTest, SuggestionGivesARobotNameAndTheLastFourDigitsOfTheDraw) {
+TEST_F(ProfileAccountTest, SuggestionGivesARobotNameTheSignUpTakesAndTheLastFourDigitsOfTheDraw) {
     Network::ConnectionStatus = Network::NetworkStatus::Connected;
     Open(MenuManager::Make());
     Frames(1);
@@ -182,11 +182,15 @@ TEST_F(ProfileAccountTest, SuggestionGivesARobotNameAndTheLastFourDigitsOfTheDra
         EXPECT_EQ(bound, 9999999);
         return 42;
     };
-    Click("ButtonSuggest");
-    ProfileManager::randomBelow = nullptr;
     Node* panel = Find("RegisterSignUp");
+    // Robot names of two words ("Abou Adel") become one; every suggestion passes the sign-up's check.
+    for (int draw = 0; draw < 40; ++draw) {
+        Click("ButtonSuggest");
+        const std::string nickname = panel->FindRecursiveOrNull("Nickname")->inputField->text;
+        EXPECT_EQ(ProfileManager::SignUpError(nickname, "", "0042"), "") << nickname;
+    }
+    ProfileManager::randomBelow = nullptr;
     EXPECT_EQ(panel->FindRecursiveOrNull("Password")->inputField->text, "0042");
-    EXPECT_FALSE(panel->FindRecursiveOrNull("Nickname")->inputField->text.empty());
 }
 
 TEST_F(ProfileAccountTest, AccountDeletionNeedsTwoPresses) {

@@ -8,11 +8,13 @@ import {createInterface} from 'node:readline';
 
 const root = new URL('../..', import.meta.url).pathname;
 
-// Resolves with {url, log, close()} once the server has told its ports.
+// Resolves with {url, log, close()} once the server has told its ports. The rooms run forty times
+// as fast as for people, and a new table waits for its master's start.
 export function startGameServer(binary, pageDir) {
   const data = mkdtempSync(join(tmpdir(), 'kerno-server-'));
   const child = spawn(binary, ['--data-dir', data, '--assets-dir', join(root, 'assets'), '--web-root', pageDir,
-                               '--host', '127.0.0.1', '--text-port', '0', '--picture-port', '0', '--web-port', '0'],
+                               '--host', '127.0.0.1', '--text-port', '0', '--picture-port', '0', '--web-port', '0',
+                               '--time-scale', '40', '--start-wait', '3000'],
                       {stdio: ['ignore', 'pipe', 'pipe']});
   const log = [];
   createInterface({input: child.stderr}).on('line', line => log.push(line));

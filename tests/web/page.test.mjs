@@ -31,15 +31,14 @@ const browser = await puppeteer.launch({
   headless: true,
   userDataDir: profile,
   args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+         '--disable-sync',
          ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
 });
 
 // A page at the address with the query, its console errors, failed requests and uncaught exceptions
 // collected. The menus share the browser's storage (a second visit remembers the first); each table
-// is a first visit of its own, in a context with empty storage.
-async function open(query, viewport) {
-  const firstVisit = query.includes('single=');
+// is a first visit of its own, in a context with empty storage, and so is each online player.
+async function open(query, viewport, firstVisit = query.includes('single=')) {
   const page = firstVisit ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
   const errors = [];
   page.on('console', m => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
@@ -52,8 +51,8 @@ async function open(query, viewport) {
 }
 
 const reported = (page, key) => page.evaluate(k => (window.kerno || {})[k], key);
-async function waitFor(page, test, timeout) {
-  await page.waitForFunction(test, {timeout, polling: 100});
+async function waitFor(page, test, timeout, ...args) {
+  await page.waitForFunction(test, {timeout, polling: 100}, ...args);
 }
 
 // Distinct colours in a sample of the canvas: a blank or one-colour canvas has very few.
@@ -65,6 +64,23 @@ async function colours(page) {
     for (let i = 0; i < data.length; i += 4 * 97) seen.add(data[i] << 16 | data[i + 1] << 8 | data[i + 2]);
     return seen.size;
   });
+}
+
+const pause = ms => new Promise(r => setTimeout(r, ms));
+
+// A first visit signs up on the server: the terms accepted, the sign-up form filled in and saved.
+async function signUp(page, nickname, mail) {
+  await waitFor(page, () => window.kerno.scene === 'Menu', 60000);
+  await pause(1500);
+  await page.mouse.click(786, 553);
+  await pause(1000);
+  for (const [y, text] of [[180, nickname], [243, 'pw-' + nickname], [306, mail]]) {
+    await page.mouse.click(540, y);
+    await page.keyboard.type(text);
+  }
+  await page.mouse.click(800, 560);
+  await waitFor(page, () => Number(window.kerno.player) > 0, 30000).catch(() => {});
+  check(Number(await reported(page, 'player')) > 0, `${nickname} signs up over "/WS"`);
 }
 
 async function shot(page, name) {
@@ -84,12 +100,14 @@ try {
     check(await colours(page) > 40, 'the menu draws');
     console.log(JSON.stringify({perf: 'first frame', ms: Number(await reported(page, 'firstFrameMs'))}));
     await shot(page, 'web-menu-language.png');
-    for (const [x, y, what] of [[840, 306, 'English'], [786, 553, 'the terms accepted']]) {
+    // Connected to the server without an account, the menu then offers the sign-up form.
+    for (const [x, y, what] of [[840, 306, 'chooses English'], [786, 553, 'accepts the terms']]) {
       const before = await page.screenshot({encoding: 'base64'});
       await page.mouse.click(x, y);
       await new Promise(r => setTimeout(r, 1500));
-      check(await page.screenshot({encoding: 'base64'}) !== before, `a click on the canvas chooses ${what}`);
+      check(await page.screenshot({encoding: 'base64'}) !== before, `a click on the canvas ${what}`);
     }
+    check(await reported(page, 'audio') === 'running', 'the page\'s sounds run after the first press');
     await shot(page, 'web-menu.png');
     noErrors(errors, 'menu');
     await page.close();
@@ -139,6 +157,47 @@ try {
     await shot(page, 'web-tarneeb-over.png');
     noErrors(errors, 'game');
     await page.close();
+  }
+  { // Online: two first visits sign up over "/WS"; one opens a Tarneeb table, the other comes to it by
+    // its invitation's https form; the robots play both seats to the game's end on the server.
+    const online = '?lang=EN&autoplay&speed=10';
+    const [a, b] = [await open(online, undefined, true), await open(online, undefined, true)];
+    await signUp(a.page, 'Nour7', 'nour@example.com');
+    await shot(a.page, 'web-online-menu.png');
+    await signUp(b.page, 'Adam8', '');
+    for (const [x, y] of [[340, 527], [306, 520]]) { // Play, Tarneeb
+      await a.page.mouse.click(x, y);
+      await pause(1500);
+    }
+    await waitFor(a.page, () => window.kerno.scene === 'Lobby', 30000);
+    await pause(1500);
+    await a.page.mouse.click(753, 661); // Create a table
+    await waitFor(a.page, () => window.kerno.scene === 'Game' && Number(window.kerno.room) > 0, 30000);
+    const room = await reported(a.page, 'room');
+    // The invitation opens the lobby with the table listed; the second player takes the seat facing
+    // the first (his partner's).
+    await b.page.goto(served.url + online + `&room=${room}&mode=1`, {waitUntil: 'load'});
+    await waitFor(b.page, () => window.kerno.scene === 'Lobby', 60000);
+    await pause(3000);
+    await shot(b.page, 'web-online-lobby.png');
+    await b.page.mouse.click(955, 243);
+    await waitFor(b.page, () => window.kerno.scene === 'Game', 30000).catch(() => {});
+    check(await reported(b.page, 'scene') === 'Game' && await reported(b.page, 'room') === room,
+          `the invitation brings the second player to table ${room}`);
+    await pause(3000);
+    await a.page.mouse.click(640, 386); // Start the game
+    await waitFor(a.page, () => window.kerno.dealFrames !== undefined, 60000);
+    await pause(2000);
+    await shot(a.page, 'web-online-table.png');
+    const started = Date.now();
+    for (const {page} of [a, b]) await waitFor(page, () => window.kerno.gameOver === '1', GameTimeoutMs).catch(() => {});
+    check(await reported(a.page, 'gameOver') === '1' && await reported(b.page, 'gameOver') === '1',
+          'an online Tarneeb game plays to game over on both pages');
+    console.log(JSON.stringify({perf: 'online game to game over at time scale 40', seconds: (Date.now() - started) / 1000}));
+    check(Number(await reported(a.page, 'soundsPlayed')) > 0, 'the table sounds play after the press that started them');
+    await shot(a.page, 'web-online-over.png');
+    noErrors(a.errors, 'online, first player');
+    noErrors(b.errors, 'online, second player');
   }
 } catch (e) {
   check(false, 'the page test ran through: ' + e.message);
