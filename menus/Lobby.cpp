@@ -9,13 +9,16 @@
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
+#include "table/SingleLineUp.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
 #include "ui/SceneLoader.h"
 #include "ui/Toggle.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace kerno {
 
@@ -94,6 +97,7 @@ void Lobby::Start() {
         on("RoomListButton", [this] { OnRoomListButtonClicked(); });
     }
     ProfileManager::ShowProfile();
+    ShowSingleRobots();
     DataManager::isSingleMode = false;
     Desktop::SetKeepAwake(true);
     MenuText::Set(TitleText ? TitleText->Parent() : nullptr, TitleText ? TitleText->name : "",
@@ -300,6 +304,19 @@ void Lobby::AskForARoom(const std::string& code) {
     m.i2 = id;
     Network::SendMsg(m);
     IntervalServerWait = 0;
+}
+
+void Lobby::ShowSingleRobots() {
+    const PlayerData me = SingleLineUp::Local();
+    const SingleLineUp::Robots robots = SingleLineUp::Draw(me);
+    DataManager::GameParam = SingleLineUp::ToParam(robots, me, DataManager::typeGame);
+    for (int i = 0; i < 3; ++i) {
+        Node* slot = SinglePanel ? SinglePanel->FindRecursiveOrNull("R" + std::to_string(i)) : nullptr;
+        Node* face = slot ? slot->find_or_null("Face") : nullptr;
+        if (face && face->image)
+            face->image->sprite =
+                "Robot/" + std::filesystem::path(robots[i].PlayerAvatarFileName).stem().string();
+    }
 }
 
 void Lobby::SinglePlayButtonClicked() {

@@ -49,6 +49,8 @@ public:
     // Asks for a room ("LCACR" or "LCAQP") and waits for "LRJ" as long as a creation may take.
     void AskForARoom(const std::string& code);
     void SinglePlayButtonClicked();
+    // Draws the robots of a single-mode table and shows their faces on the single-play panel.
+    void ShowSingleRobots();
     void GoToLeaderboard();
     void OnExitButtonClicked();
     void OnBackButtonClicked();

@@ -1,5 +1,6 @@
 #include "table/Bid.h"
 
+#include "base/I18n.h"
 #include "base/Log.h"
 #include "net/Network.h"
 #include "protocol/DataManager.h"
@@ -40,6 +41,7 @@ void Bid::Bind(Node* root) {
     GO_PassButton = GO_BidPanel->FindObjectRecursively("PassButton");
     GO_OKButton = GO_BidPanel->FindObjectRecursively("OKButton");
     GO_BidText = GO_BidPanel->FindObjectRecursively("BidText");
+    GO_BidInfo = GO_BidPanel->FindRecursiveOrNull("BidInfo");
     TableHost::OnClick(GO_BidPanel->FindObjectRecursively("PlusButton"), [this] { BidPlus(); });
     TableHost::OnClick(GO_BidPanel->FindObjectRecursively("MoinsButton"), [this] { BidMoins(); });
     TableHost::OnClick(GO_OKButton, [this] { BidOK(); });
@@ -53,6 +55,16 @@ void Bid::Bind(Node* root) {
 
 void Bid::ShowBidText(int value) {
     if (GO_BidText && GO_BidText->text) GO_BidText->text->text = std::to_string(value);
+    if (!GO_BidInfo || !GO_BidInfo->text) return;
+    GO_BidInfo->SetActive(DataManager::typeGame == kGame400);
+    GO_BidInfo->text->text = I18n::Translate("BidMinimum") + " " + std::to_string(currentPlayerMinBid) +
+                             "     " + I18n::Translate("BidTotal") + " " + std::to_string(RunningTotal());
+}
+
+int Bid::RunningTotal() const {
+    int total = std::max(iBidToComfirm, 0);
+    for (int b : bidPlayer) total += std::max(b, 0);
+    return total;
 }
 
 // Pass only in Tarneeb when no bid is forced; confirm always in 400, otherwise once a bid is chosen.

@@ -20,6 +20,7 @@ public:
     Node* GO_PassButton = nullptr;   // "PassButton"
     Node* GO_OKButton = nullptr;     // "OKButton"
     Node* GO_BidText = nullptr;      // "BidText"
+    Node* GO_BidInfo = nullptr;      // "BidInfo": in 400 the lowest allowed bid and the running total
     int iBidToComfirm = 0;
     int minTarneeb = 0;
     std::string typeTarneeb = "X";
@@ -52,6 +53,8 @@ public:
 private:
     void RefreshButtons();
     void ShowBidText(int value);
+    // The bids made so far this round plus the one being chosen.
+    int RunningTotal() const;
 };
 
 } // namespace kerno

@@ -51,6 +51,7 @@ void CardManager::Bind() {
     GO_Hidden = node->Child("Hidden");
     GO_Glow = node->Child("Glow");
     GO_Dark = GO_Image ? GO_Image->Child("Dark") : nullptr;
+    GO_Received = GO_Image ? GO_Image->Child("Received") : nullptr;
     if (!GO_Image || !GO_Hidden || !GO_Glow)
         Log::w("CardManager: card template without Image/Hidden/Glow: " + node->GetObjectPath(), 5);
     if (Ref::Instance) ShowImage(GO_Hidden, Ref::Instance->GetCardVide());
@@ -80,6 +81,7 @@ void CardManager::updateCardImage() {
     if (Ref::Instance) ShowImage(GO_Image, Ref::Instance->GetCardImage(order));
     ShowCardGlow(false);
     ShowDark(!isValidCard);
+    if (GO_Received) GO_Received->SetActive(received && state == "hand");
     UpdateSelectedHeight();
     if (Ref::Instance && (isSelectedCard || isBestCard)) {
         ShowImage(GO_Glow, Ref::Instance->GetCardGlow(isSelectedCard ? 4 : 0));

@@ -25,6 +25,8 @@ public:
     bool standIn = false;
     int player_no = 0;
     bool isValidCard = false, isBestCard = false, isSelectedCard = false;
+    // Came to the local hand as a Leekha gift: marked ("Image/Received") while it stays in the hand.
+    bool received = false;
     int playedOrder = 0;
     int NbCardInHand = 13;
     float current_scale = 1.2f;
@@ -37,10 +39,11 @@ public:
     std::string strCardDebug;
 
     // Child elements of the card template.
-    Node* GO_Image = nullptr;  // "Image": the face
-    Node* GO_Hidden = nullptr; // "Hidden": the back
-    Node* GO_Glow = nullptr;   // "Glow"
-    Node* GO_Dark = nullptr;   // "Image/Dark": the shade of an unplayable card
+    Node* GO_Image = nullptr;    // "Image": the face
+    Node* GO_Hidden = nullptr;   // "Hidden": the back
+    Node* GO_Glow = nullptr;     // "Glow"
+    Node* GO_Dark = nullptr;     // "Image/Dark": the shade of an unplayable card
+    Node* GO_Received = nullptr; // "Image/Received": the mark of a received gift
 
     // Finds the child elements and shows the back; called once the card element exists.
     void Bind();

@@ -1,16 +1,21 @@
 #include "table/CardSelect.h"
 
+#include "base/I18n.h"
 #include "base/Log.h"
+#include "protocol/DataManager.h"
 #include "table/CardManager.h"
+#include "table/PlayerHand.h"
+#include "table/TableHost.h"
 #include "table/TablePlay.h"
 #include "ui/Node.h"
+#include "ui/PointerEvent.h"
 #include "ui/Tween.h"
 
 namespace kerno {
 
 namespace {
 constexpr int kLocalSeat = 4;
-constexpr int kMaxDragSteps = 5;
+constexpr float kStepsToPlay = 2;
 } // namespace
 
 void CardSelect::Install(CardManager* owner) {
@@ -18,7 +23,7 @@ void CardSelect::Install(CardManager* owner) {
     GO_Parent = node ? node->Parent() : nullptr;
     if (!node) return;
     node->onPointerDown = [this](const PointerEvent& e) { OnPointerDown(e.time); };
-    node->onDrag = [this](const PointerEvent&) { OnDrag(); };
+    node->onDrag = [this](const PointerEvent& e) { OnDrag(e); };
     node->onPointerUp = [this](const PointerEvent&) { OnPointerUp(); };
     node->onPointerEnter = [this](const PointerEvent&) { OnPointerEnter(); };
     node->onPointerLeave = [this](const PointerEvent&) { OnPointerLeave(); };
@@ -43,13 +48,22 @@ void CardSelect::OnPointerDown(double time) {
     lastClickTime = time;
     startPosition = GO_Parent->position;
     NbDrag = 0;
+    lift = 0;
+    if (table.isPlayCardAllowed && card->isValidCard && !DataManager::isSelectionByClick)
+        table.host.ShowHint(I18n::Translate("HintPressAgain"));
 }
 
-// One step of a drag lifts the card by pixelsToMove view units (the table's view is one unit a pixel).
-void CardSelect::OnDrag() {
-    if (!IsLocalCard() || !TablePlay::Instance->isPlayCardAllowed || NbDrag > kMaxDragSteps) return;
-    GO_Parent->position = {startPosition.x, startPosition.y + pixelsToMove * NbDrag, startPosition.z};
-    ++NbDrag;
+// The card keeps the offset it had from the pointer at the press, in its parent's frame.
+void CardSelect::OnDrag(const PointerEvent& e) {
+    if (!IsLocalCard() || !TablePlay::Instance->isPlayCardAllowed) return;
+    if (NbDrag++ == 0) GO_Parent->SetAsLastSibling();
+    const Vec2 moved{e.screen.x - e.pressScreen.x, e.pressScreen.y - e.screen.y}; // y up
+    lift = moved.y;
+    const Node* parent = GO_Parent->Parent();
+    const Affine toLocal = parent ? parent->LocalToWorld().Inverse() : Affine{};
+    const Vec2 origin = toLocal.Apply({0, 0}), along = toLocal.Apply(moved);
+    GO_Parent->position = {startPosition.x + along.x - origin.x, startPosition.y + along.y - origin.y,
+                           startPosition.z};
 }
 
 void CardSelect::OnPointerUp() {
@@ -58,11 +72,13 @@ void CardSelect::OnPointerUp() {
         Log::w("OnMouseUp Not Time", 4);
         return;
     }
-    if (NbDrag > 1) {
-        NbDrag = 0;
+    const bool dragged = NbDrag > 0;
+    NbDrag = 0;
+    if (dragged && lift >= kStepsToPlay * pixelsToMove) {
         TablePlay::Instance->onCardSelected(card);
-    } else {
+    } else if (dragged) {
         GO_Parent->position = startPosition;
+        if (PlayerHand* seat = PlayerHand::Instance[kLocalSeat - 1]) seat->HandArrange();
     }
 }
 

@@ -10,7 +10,6 @@
 #include "protocol/Consts.h"
 #include "protocol/DataManager.h"
 #include "protocol/TextFields.h"
-#include "rules/Auto.h"
 #include "rules/CardGameRules52.h"
 #include "server/SrvRoom.h"
 #include "table/Bid.h"
@@ -22,6 +21,7 @@
 #include "table/ParticleEmitter.h"
 #include "table/Particles.h"
 #include "table/PlayerHand.h"
+#include "table/SingleLineUp.h"
 #include "table/TablePlay.h"
 #include "table/Timer.h"
 #include "ui/Button.h"
@@ -44,19 +44,6 @@ const std::string HintsNickname = "KernoCoach";
 
 // Seconds the local room waits before it plays for a person who has "Auto" on.
 constexpr float RobotPace = 1;
-
-// A draw none of the taken ones equals (redrawn a bounded number of times; the lists are long), added
-// to them.
-std::string DrawDistinct(const std::function<std::string()>& draw, std::vector<std::string>& taken) {
-    std::string v = draw();
-    for (int tries = 0; tries < 64 && std::find(taken.begin(), taken.end(), v) != taken.end(); ++tries)
-        v = draw();
-    const std::string drawn = v;
-    for (int n = 2; std::find(taken.begin(), taken.end(), v) != taken.end(); ++n)
-        v = drawn + " " + std::to_string(n);
-    taken.push_back(v);
-    return v;
-}
 
 void SetText(Node* n, const std::string& s) {
     if (n && n->text) n->text->text = s;
@@ -114,6 +101,7 @@ void GameManager::FindSceneElements() {
         GO_MSG[i] = find("MSG" + n);
         GO_Arrows[i] = find("Arrow" + n);
     }
+    GO_CardHint = find("CardHint");
     MakeEffect(GO_WinEffect, true);
     MakeEffect(GO_LoseEffect, false);
     AddTimers(root);
@@ -221,10 +209,8 @@ void GameManager::Start() {
 }
 
 void GameManager::InitPlayers() {
-    PlayerData me = ProfileManager::player.profile;
     if (DataManager::isSingleMode) {
-        // A player without an account yet sits under his seat's default name.
-        if (me.NickName.empty()) me.NickName = I18n::Translate("Player") + " 4";
+        const PlayerData me = SingleLineUp::Local();
         Log::w("InitPlayers Single Player", 1);
         srvRoom = std::make_unique<SrvRoom>(
             RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
@@ -246,19 +232,17 @@ void GameManager::InitPlayers() {
         srvRoom->PersonPlayDelay = srvRoom->PersonBidDelay = float(DataManager2::GetTurnTimer());
         srvRoom->DelayNotActive = RobotPace;
         srvRoom->BidExtraNotActive = 0;
-        std::vector<std::string> names{me.NickName}, pictures;
+        // The robots the lobby showed, or a fresh draw when the table opens without it.
+        const auto shown = SingleLineUp::FromParam(DataManager::GameParam, me.NickName);
+        const SingleLineUp::Robots robots = shown ? *shown : SingleLineUp::Draw(me);
         for (int i = 0; i < 3; ++i) {
-            const std::string genre = i == 0 ? "M" : "W";
             PlayerData& robot = srvRoom->Players[i];
-            robot.Id = -(i + 1);
-            robot.NickName = DrawDistinct([&] { return Auto::GetRandomNickname(genre); }, names);
-            robot.PlayerAvatarType = "Robot";
-            robot.PlayerAvatarFileName =
-                DrawDistinct([&] { return Auto::GetRandomRobotImageName(genre); }, pictures);
+            robot.Id = robots[i].Id;
+            robot.NickName = robots[i].NickName;
+            robot.PlayerAvatarType = robots[i].PlayerAvatarType;
+            robot.PlayerAvatarFileName = robots[i].PlayerAvatarFileName;
         }
-        DataManager::GameParam =
-            PlayerRoomData::Serialize(0, DataManager::typeGame, srvRoom->Players[0], srvRoom->Players[1],
-                                      srvRoom->Players[2], me, {0, 0, 0, 0});
+        DataManager::GameParam = SingleLineUp::ToParam(robots, me, DataManager::typeGame);
         DataManager::Localplayer_id = DataManager::Masterplayer_id = me.Id;
         SetPlayersFromParam();
         new_game();
@@ -565,21 +549,30 @@ void GameManager::GoToHelp() {
 }
 
 void GameManager::ShowPlayerMsg(int seat, const std::string& text, double seconds) {
-    if (seat < 0 || seat > 3 || !GO_MSG[seat]) return;
-    Node* bubble = GO_MSG[seat];
-    SetText(bubble->find_or_null("Text"), text);
-    bubble->active = true;
-    bubble->SetAsLastSibling();
-    scene.sequences.Start(HideBubbleLater(seat, seconds), bubble);
+    if (seat >= 0 && seat <= 3) ShowForAWhile(GO_MSG[seat], text, seconds);
 }
 
-Sequence GameManager::HideBubbleLater(int seat, double seconds) {
-    Node* bubble = GO_MSG[seat];
-    const std::string shown = bubble->find_or_null("Text") ? bubble->find_or_null("Text")->text->text : "";
+void GameManager::ShowHint(const std::string& text) {
+    if (text.empty()) {
+        if (GO_CardHint) GO_CardHint->active = false;
+        return;
+    }
+    ShowForAWhile(GO_CardHint, text, 2.5);
+}
+
+void GameManager::ShowForAWhile(Node* panel, const std::string& text, double seconds) {
+    if (!panel) return;
+    SetText(panel->find_or_null("Text"), text);
+    panel->active = true;
+    panel->SetAsLastSibling();
+    scene.sequences.Start(HideLater(panel, seconds), panel);
+}
+
+Sequence GameManager::HideLater(Node* panel, double seconds) {
+    const std::string shown = panel->find_or_null("Text") ? panel->find_or_null("Text")->text->text : "";
     co_await wait(seconds);
-    // A newer message keeps the bubble for its own time.
-    Node* t = bubble->find_or_null("Text");
-    if (!t || !t->text || t->text->text == shown) bubble->active = false;
+    Node* t = panel->find_or_null("Text");
+    if (!t || !t->text || t->text->text == shown) panel->active = false;
 }
 
 void GameManager::ShowArrow(int n) {

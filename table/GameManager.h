@@ -71,6 +71,7 @@ public:
     Node* GO_WinEffect = nullptr;
     Node* GO_LoseEffect = nullptr;
     std::array<Node*, 4> GO_MSG{};
+    Node* GO_CardHint = nullptr; // "CardHint": the short hint above the local hand, with "Text"
     Node* GO_AutoButton = nullptr;
     Node* GO_AutoButton_off = nullptr;
 
@@ -144,6 +145,7 @@ public:
     void HideLeaveDialog() override;
     void ShowStartGamePanel() override;
     void ShowPlayerMsg(int seat, const std::string& text, double seconds) override;
+    void ShowHint(const std::string& text) override;
     Node* ScoreLabel(int seatIndex) override;
     int ScoreBid(int seatIndex) override { return scoreBID[seatIndex & 3]; }
     int BidOf(int seatIndex) override { return bidPlayer[seatIndex & 3]; }
@@ -176,7 +178,9 @@ private:
     void MakeEffect(Node* effect, bool win);
     void BindButtons();
     void PlaySound(int n) const;
-    Sequence HideBubbleLater(int seat, double seconds);
+    // Shows a panel's "Text" child for some seconds; a newer text keeps the panel for its own time.
+    void ShowForAWhile(Node* panel, const std::string& text, double seconds);
+    Sequence HideLater(Node* panel, double seconds);
     Sequence StartHost();
     int showListSequence = 0;
     bool countGameStart = true;

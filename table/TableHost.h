@@ -28,6 +28,8 @@ public:
     virtual void ShowStartGamePanel() {}
     // Text in the speech bubble of seat index 0–3 for some seconds.
     virtual void ShowPlayerMsg(int /*seatIndex*/, const std::string& /*text*/, double /*seconds*/) {}
+    // A short hint to the local player about his cards, shown above his hand for a moment.
+    virtual void ShowHint(const std::string& /*text*/) {}
     // Score label of seat index 0–3 (target of the floating points); null when the scene has none.
     virtual Node* ScoreLabel(int /*seatIndex*/) { return nullptr; }
     // Tricks taken in the hand and bid of seat index 0–3, as the score label shows them.

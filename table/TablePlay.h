@@ -93,8 +93,13 @@ public:
 
     // The local player's choices.
     void onCardSelected(CardManager* card);
+    // Why the local player may not play a card he chose: the suit he has to follow, or in UNO what
+    // matches the pile.
+    std::string WhyNotPlayable() const;
     void playSelectedCardWHenPossible();
     void LeekhaSelected();
+    // The seat (1–3) the local player's gift goes to in a gift direction ("R", "F", "L"), 0 for none.
+    static int GiftReceiverSeat(const std::string& direction);
     void AskToPickCards(int n);
     // Uno: the deck was pressed.
     void OnDeckPressed();
@@ -128,6 +133,8 @@ private:
     void LeekhaGiftMade(const MessageStruct& m);
     void LeekhaGiftsHandedOver(const MessageStruct& m);
     CardManager* HandedOverCard(const std::string& code, int giverSeat) const;
+    // Names the receiver of the local player's gift on the gift panel ("GiftTo").
+    void ShowGiftReceiver(const std::string& direction);
     Vec3 DeckPoint() const;
     Vec3 ScoreLabelPoint(int seatIndex) const;
 };

@@ -15,6 +15,7 @@
 #include "table/TablePlay.h"
 #include "ui/Image.h"
 #include "ui/Node.h"
+#include "ui/Text.h"
 #include "ui/Tween.h"
 
 #include <vector>
@@ -155,7 +156,9 @@ void TablePlay::LeekhaGiftTurn(const MessageStruct& m) {
     seat->HandArrange();
     isLeekhaGiftTime = true;
     host.ShowPanel(GO_LeekhaPanel, m.PlayerTarget == DataManager::Localplayer_id);
-    const float angle = m.s4 == "R" ? -90.f : m.s4 == "L" ? 90.f : 0.f;
+    // The arrow points down at rest: a quarter turn brings it to the seat on either side.
+    const float angle = m.s4 == "R" ? -90.f : m.s4 == "L" ? 90.f : m.s4 == "F" ? 180.f : 0.f;
+    ShowGiftReceiver(m.s4);
     if (Node* arrow = GO_LeekhaPanel ? GO_LeekhaPanel->FindRecursiveOrNull("Sens") : nullptr) {
         arrow->rotation = 0;
         Tween::RotateBy(arrow, angle, 0.8).SetEase(Ease::OutQuad);
@@ -166,6 +169,18 @@ void TablePlay::LeekhaGiftTurn(const MessageStruct& m) {
     if (PlayerHand* local = PlayerHand::Instance[3])
         for (const std::string* code : {&m.s1, &m.s2, &m.s3}) local->markSelectedCard(*code);
     seat->ActiveTimer(true, m.i3);
+}
+
+int TablePlay::GiftReceiverSeat(const std::string& direction) {
+    return direction == "R" ? 1 : direction == "F" ? 2 : direction == "L" ? 3 : 0;
+}
+
+void TablePlay::ShowGiftReceiver(const std::string& direction) {
+    Node* label = GO_LeekhaPanel ? GO_LeekhaPanel->FindRecursiveOrNull("GiftTo") : nullptr;
+    const PlayerHand* receiver = PlayerHand::Seat(GiftReceiverSeat(direction));
+    if (!label || !label->text) return;
+    label->SetActive(receiver != nullptr);
+    if (receiver) label->text->text = I18n::Translate("GiftTo") + " " + receiver->playerName;
 }
 
 void TablePlay::LeekhaSelected() {
@@ -239,6 +254,7 @@ void TablePlay::LeekhaGiftsHandedOver(const MessageStruct& m) {
         if (!card) continue;
         // On its way to the receiver: no other gift may take it meanwhile.
         card->state = "given";
+        card->received = seat->player_no == 4 && giver != 4;
         card->node->rotation = 0;
         seat->TakeCardLater(card, (seat->player_no - 1) * 0.08);
         Log::w("Player id=" + std::to_string(user) + "  va prendre la carte " + f[i], 4);

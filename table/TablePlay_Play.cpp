@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "protocol/DataManager.h"
 #include "protocol/HiddenCard.h"
+#include "rules/CardGameRules52.h"
 #include "table/Bid.h"
 #include "table/CardManager.h"
 #include "table/Deck.h"
@@ -166,6 +167,7 @@ void TablePlay::onCardSelected(CardManager* card) {
         local->deSelectAll();
         if (!local->isValidCard(card->cardCod)) {
             TableHost::Sound(21);
+            host.ShowHint(WhyNotPlayable());
             return;
         }
     } else if (card->isSelectedCard) {
@@ -174,6 +176,16 @@ void TablePlay::onCardSelected(CardManager* card) {
         return;
     }
     local->markSelectedCard(card->entityId);
+    host.ShowHint("");
+}
+
+std::string TablePlay::WhyNotPlayable() const {
+    if (DataManager::typeGame == kUnoGame) return I18n::Translate("HintUnoMatch");
+    const std::string suit = CardGameRules52::getTarneebG(typeCardFirstPlayer);
+    const bool red = typeCardFirstPlayer == "C" || typeCardFirstPlayer == "K";
+    const std::string sign = red ? "<color=#FF6B6B>" + suit + "</color>" : suit;
+    const std::string text = I18n::Translate("HintFollowSuit");
+    return I18n::language == "AR" ? sign + " " + text : text + " " + sign; // shaped Arabic runs leftwards
 }
 
 void TablePlay::playSelectedCardWHenPossible() {

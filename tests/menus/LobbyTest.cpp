@@ -1,8 +1,14 @@
 #include "menus/Lobby.h"
 
 #include "protocol/Consts.h"
+#include "table/GameManager.h"
+#include "table/GameTable.h"
 #include "tests/menus/MenusFixture.h"
+#include "ui/Image.h"
 #include "ui/Toggle.h"
+
+#include <filesystem>
+#include <set>
 
 namespace kerno {
 
@@ -216,6 +222,32 @@ TEST_F(LobbyTest, SinglePlayAndExit) {
     Click("ExitButton");
     EXPECT_EQ(switches, (std::vector<std::string>{"Game", "Menu"}));
     EXPECT_TRUE(SentWith(Consts::EV_PROFILE_SCENE_NAME).empty()) << "offline: no scene names";
+}
+
+// The three faces on the single-play panel are the robots then met at the table, every time.
+TEST_F(LobbyTest, SinglePlayFacesAreTheRobotsMetAtTheTable) {
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        DataManager::typeGame = 1;
+        Open(Lobby::Make());
+        std::vector<std::string> faces;
+        for (int i = 0; i < 3; ++i)
+            faces.push_back(Find("SinglePanel")
+                                ->FindRecursiveOrNull("R" + std::to_string(i))
+                                ->find_or_null("Face")
+                                ->image->sprite);
+        Click("SinglePlayButton");
+        Open(GameTable::Make());
+        GameManager* table = GameTable::Of(*scene);
+        ASSERT_NE(table, nullptr);
+        std::set<std::string> names{"Layla"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ("Robot/" + std::filesystem::path(table->RoomPlayers.AvatarNames[i]).stem().string(),
+                      faces[i]);
+            names.insert(table->RoomPlayers.Nicknames[i]);
+        }
+        EXPECT_EQ(names.size(), 4u) << "four distinct names at the table";
+    }
 }
 
 } // namespace kerno

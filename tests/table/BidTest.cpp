@@ -57,6 +57,21 @@ TEST_F(BidTest, PlusAndMinusStayWithinTheGamesLimits) {
     }
 }
 
+TEST_F(BidTest, FourHundredPanelShowsTheMinimumAndTheRunningTotal) {
+    Build(0);
+    Turn(3, "3:-1:4:-1", 3, 3);
+    Node* info = bid->GO_BidInfo;
+    EXPECT_TRUE(Shown(info));
+    EXPECT_EQ(info->text->text, "BidMinimum 3     BidTotal 10"); // 3 + 4 so far, 3 chosen
+    bid->BidPlus();
+    bid->BidPlus();
+    EXPECT_EQ(info->text->text, "BidMinimum 3     BidTotal 12");
+
+    Build(1);
+    Turn(3, "8:-1:-1:-1", 9, 9);
+    EXPECT_FALSE(Shown(bid->GO_BidInfo)) << "Tarneeb has no total to reach";
+}
+
 TEST_F(BidTest, PassOnlyInTarneebAndConfirmOnlyWithABid) {
     Build(0);
     Turn(1, "-1:-1:-1:-1", 2, 2);
@@ -150,13 +165,22 @@ TEST_F(BidTest, GiftTurnProposesAndConfirmSendsExactlyThree) {
     m.s1 = "2C";
     m.s2 = "4C";
     m.s3 = "5C";
-    m.s4 = "R";
-    play->ev_bid_your_time_to_bid(m);
-    EXPECT_TRUE(play->isLeekhaGiftTime);
-    EXPECT_TRUE(play->GO_LeekhaPanel->active);
-    Run(1);
-    EXPECT_NEAR(play->GO_LeekhaPanel->Child("Sens")->rotation, -90, 0.01);
-    EXPECT_EQ(Seat(4)->getNbSelectedCard(), 3);
+    struct Direction {
+        std::string s4, receiver;
+        float angle;
+    } directions[] = {{"F", "GiftTo P2", 180}, {"L", "GiftTo P3", 90}, {"R", "GiftTo P1", -90}};
+    for (const Direction& d : directions) {
+        SCOPED_TRACE(d.s4);
+        m.s4 = d.s4;
+        Seat(4)->deSelectAll();
+        play->ev_bid_your_time_to_bid(m);
+        EXPECT_TRUE(play->isLeekhaGiftTime);
+        EXPECT_TRUE(play->GO_LeekhaPanel->active);
+        Run(1);
+        EXPECT_NEAR(play->GO_LeekhaPanel->Child("Sens")->rotation, d.angle, 0.01);
+        EXPECT_EQ(play->GO_LeekhaPanel->Child("GiftTo")->text->text, d.receiver);
+        EXPECT_EQ(Seat(4)->getNbSelectedCard(), 3);
+    }
 
     play->onCardSelected(Card("4C")); // the player changes his mind…
     play->LeekhaSelected();
@@ -195,6 +219,12 @@ TEST_F(BidTest, GiftsAreLaidDownFaceDownAndHandedOver) {
     EXPECT_EQ(Card("2P")->player_no, 4);
     EXPECT_EQ(Seat(2)->hand.size(), 3u);
     EXPECT_TRUE(Card("2C")->hidden);
+    // The received cards are marked in the local hand until they leave it.
+    EXPECT_TRUE(Card("2P")->GO_Received->active);
+    EXPECT_FALSE(Card("2C")->GO_Received->active);
+    Card("2P")->ChangeParent(play->GO_TableCards[3], "table", 0);
+    EXPECT_FALSE(Card("2P")->GO_Received->active);
+    EXPECT_TRUE(Card("3P")->GO_Received->active);
 }
 
 } // namespace

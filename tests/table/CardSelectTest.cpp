@@ -36,26 +36,69 @@ TEST_F(CardSelectTest, DoublePressWithinThresholdSelects) {
     }
 }
 
-TEST_F(CardSelectTest, DragOfTwoStepsPlaysAndOneStepPutsBack) {
-    const float y = Card("2C")->node->position.y;
-    Press("2C", 1);
-    Drag("2C", 1);
-    Release("2C");
-    EXPECT_FALSE(Selected("2C"));
-    EXPECT_FLOAT_EQ(Card("2C")->node->position.y, y);
+TEST_F(CardSelectTest, DraggedCardFollowsThePointerAndPlaysOnceLiftedTwoSteps) {
+    struct Case {
+        float seatScale;
+        Vec2 moved, local; // pointer movement in the view, card movement in the seat's frame
+        bool plays;
+    } cases[] = {
+        {1, {40, 15}, {40, 15}, false}, // one step up: back into the hand
+        {1, {-20, 135}, {-20, 135}, true},
+        {2, {60, 40}, {30, 20}, true}, // a scaled seat: the card still stays under the pointer
+    };
+    double t = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved.y);
+        Seat(4)->deSelectAll();
+        Seat(4)->node->scale = {c.seatScale, c.seatScale};
+        CardManager* card = Card("2C");
+        const Vec3 at = card->node->position;
+        Press("2C", t += 1);
+        Drag("2C", c.moved);
+        EXPECT_NEAR(card->node->position.x, at.x + c.local.x, 0.01);
+        EXPECT_NEAR(card->node->position.y, at.y + c.local.y, 0.01);
+        EXPECT_EQ(card->node, Seat(4)->node->Children().back().get()) << "drawn above the other cards";
+        Release("2C");
+        EXPECT_EQ(Selected("2C"), c.plays);
+        if (!c.plays) {
+            EXPECT_FLOAT_EQ(card->node->position.y, at.y);
+        }
+    }
+}
 
+TEST_F(CardSelectTest, PressesTellWhatASecondPressDoesAndWhyACardIsRefused) {
+    play->typeCardFirstPlayer = "C"; // hearts led: the spade may not be played
+    Seat(4)->markValid("C");
+    Press("5P", 1);
+    EXPECT_TRUE(host.hints.empty()) << "a single press on a refused card says nothing yet";
     Press("2C", 3);
-    Drag("2C", 9); // lifts by at most 5 steps of 15
-    EXPECT_FLOAT_EQ(Card("2C")->node->position.y, y + 75);
-    Release("2C");
+    ASSERT_EQ(host.hints.size(), 1u);
+    EXPECT_EQ(host.hints.back(), "HintPressAgain");
+    Press("2C", 3.1);
     EXPECT_TRUE(Selected("2C"));
+    EXPECT_EQ(host.hints.back(), "") << "played: the hint goes";
+
+    Press("5P", 5);
+    Press("5P", 5.1);
+    EXPECT_FALSE(Selected("5P"));
+    EXPECT_EQ(host.hints.back(), "HintFollowSuit <color=#FF6B6B>\u2665</color>");
+
+    play->isPlayCardAllowed = false; // not his turn: no promise that a second press plays
+    host.hints.clear();
+    Press("3C", 7);
+    EXPECT_TRUE(host.hints.empty());
+}
+
+TEST_F(CardSelectTest, UnoRefusalNamesWhatMatchesThePile) {
+    Build(6);
+    EXPECT_EQ(play->WhyNotPlayable(), "HintUnoMatch");
 }
 
 TEST_F(CardSelectTest, DragIsIgnoredWhenPlayIsNotAllowed) {
     play->isPlayCardAllowed = false;
     const float y = Card("2C")->node->position.y;
     Press("2C", 1);
-    Drag("2C", 3);
+    Drag("2C", {0, 60});
     Release("2C");
     EXPECT_FLOAT_EQ(Card("2C")->node->position.y, y);
     EXPECT_FALSE(Selected("2C"));

@@ -1,7 +1,6 @@
 // The layout check: whole games of every type, looked at many times at two window sizes and in three
 // languages. Visible elements that must not overlap must not, and every visible text fits its box.
-#include "platform/sdl/FontLibrary.h"
-#include "platform/soft/SoftCanvas.h"
+#include "tests/table/LayoutProbe.h"
 #include "tests/table/LocalPlayerFixture.h"
 #include "ui/Renderer.h"
 #include "ui/Text.h"
@@ -33,7 +32,8 @@ const char* const Watched[] = {"MSG1",
                                "TextMessagesBar",
                                "EmojMessagesBar",
                                "ChatPanel",
-                               "StartGamePanel"};
+                               "StartGamePanel",
+                               "CardHint"};
 
 // Pairs that may overlap, and why. Everything else that overlaps is a fault.
 const std::set<std::pair<std::string, std::string>> Allowed = {
@@ -54,64 +54,27 @@ const std::set<std::pair<std::string, std::string>> Allowed = {
     {"ScoresPanel", "EmojMessagesBar"},
     {"StartGamePanel", "TextMessagesBar"},
     {"StartGamePanel", "EmojMessagesBar"},
+    // A seat's name label hangs from the bottom of its own picture.
+    {"Avatar1", "Name1"},
+    {"Avatar2", "Name2"},
+    {"Avatar3", "Name3"},
+    {"Avatar4", "Name4"},
 };
 
-struct Box {
-    Rect r;
-    bool any = false;
-    void Add(const Rect& o) {
-        if (!any) {
-            r = o;
-            any = true;
-            return;
-        }
-        const float x0 = std::min(r.x, o.x), y0 = std::min(r.y, o.y);
-        const float x1 = std::max(r.x + r.w, o.x + o.w), y1 = std::max(r.y + r.h, o.y + o.h);
-        r = {x0, y0, x1 - x0, y1 - y0};
-    }
-};
-
-// The element's rectangle in the view (design units), as drawn with its scale and turn.
-Rect WorldRect(const Node& n) {
-    const Rect l = n.LocalRect();
-    const Affine m = n.LocalToWorld();
-    Box b;
-    for (Vec2 c : {Vec2{l.x, l.y}, Vec2{l.x + l.w, l.y}, Vec2{l.x, l.y + l.h}, Vec2{l.x + l.w, l.y + l.h}}) {
-        const Vec2 p = m.Apply(c);
-        b.Add({p.x, p.y, 0, 0});
-    }
-    return b.r;
-}
-
-bool Shown(const Node& n) {
-    return n.IsActiveInTree() && n.WorldOpacity() > 0.05f;
-}
-
-// Overlap of more than a few units each way: touching edges and anti-aliased borders do not count.
-bool Overlap(const Rect& a, const Rect& b) {
-    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
-    return w > 4 && h > 4;
-}
+using namespace layout;
 
 using Case = std::tuple<int, std::string, int>; // game, language, window width (16:9)
 
 class LayoutCheck : public LocalPlayerFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    FontLibrary fonts;
-    std::unique_ptr<SoftCanvas> canvas;
+    SoftScreen screen;
     std::set<std::string> faults;
 
     void SetUp() override {
-        ASSERT_TRUE(fonts.Open());
-        const int width = std::get<2>(GetParam());
-        canvas = std::make_unique<SoftCanvas>(width, width * 9 / 16, fonts, "assets/images");
-        ASSERT_TRUE(canvas->IsValid());
-        Renderer::SetActive(&canvas->Draw());
+        ASSERT_TRUE(screen.Open(std::get<2>(GetParam())));
         I18n::LoadLanguage(std::get<1>(GetParam()));
     }
     void TearDown() override {
-        Renderer::SetActive(nullptr);
         I18n::LoadLanguage("EN");
         LocalPlayerFixture::TearDown();
     }
@@ -125,8 +88,11 @@ protected:
             Node* seat = Find("PlayerHand" + n);
             if (!seat) continue;
             // A picture that shakes or wobbles (skipped, drawing cards) settles where it was.
-            if (Node* a = seat->find_or_null("AvatarCircle" + n); a && Shown(*a) && !Tween::IsTweening(a))
+            if (Node* a = seat->find_or_null("AvatarCircle" + n); a && Shown(*a) && !Tween::IsTweening(a)) {
                 boxes["Avatar" + n].Add(WorldRect(*a));
+                if (Node* name = a->find_or_null("NameBG"); name && Shown(*name))
+                    boxes["Name" + n].Add(WorldRect(*name));
+            }
             if (Node* c = seat->FindRecursiveOrNull("NbCard"); c && Shown(*c))
                 boxes["NbCard" + n].Add(WorldRect(*c));
         }
@@ -169,13 +135,7 @@ protected:
 
     void CheckTexts(const Node& n) {
         if (!Shown(n)) return;
-        if (n.text && !n.text->text.empty()) {
-            const Text& t = *n.text;
-            const bool spills =
-                t.wrap ? t.PreferredHeight(n.size.x) > n.size.y + 2
-                       : t.PreferredWidth() > n.size.x + 2 || t.PreferredHeight(1e6f) > n.size.y + 2;
-            if (spills) faults.insert("text does not fit: " + n.GetObjectPath() + " \"" + t.text + "\"");
-        }
+        if (Spills(n)) faults.insert("text does not fit: " + n.GetObjectPath() + " \"" + n.text->text + "\"");
         for (const auto& c : n.Children()) CheckTexts(*c);
     }
 };

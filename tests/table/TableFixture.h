@@ -26,6 +26,7 @@ struct RecordingHost : TableHost {
     std::vector<std::string> floating; // texts of floating points, "text@colour"
     std::vector<std::string> bubbles;  // "seatIndex:text"
     std::vector<std::string> scores;   // scores texts received
+    std::vector<std::string> hints;    // hints above the local hand ("" hides it)
     std::array<Node*, 4> labels{};
     std::array<int, 4> tricks{}, bids{-1, -1, -1, -1};
 
@@ -36,6 +37,7 @@ struct RecordingHost : TableHost {
         bubbles.push_back(std::to_string(seat) + ":" + text);
     }
     void ShowScoresText(const std::string& x) override { scores.push_back(x); }
+    void ShowHint(const std::string& text) override { hints.push_back(text); }
     Node* ScoreLabel(int i) override { return labels[i]; }
     int ScoreBid(int i) override { return tricks[i]; }
     int BidOf(int i) override { return bids[i]; }
@@ -88,11 +90,13 @@ protected:
         canvas->CreateChild("TarneebG");
         Node* gift = canvas->CreateChild("LeekhaPanel");
         gift->CreateChild("Sens");
+        gift->CreateChild("GiftTo")->text = std::make_unique<Text>();
         gift->CreateChild("LeekhaOK");
         Node* panel = canvas->CreateChild("BidPanel");
         for (const char* name : {"PassButton", "OKButton", "PlusButton", "MoinsButton"})
             panel->CreateChild(name);
         panel->CreateChild("BidText")->text = std::make_unique<Text>();
+        panel->CreateChild("BidInfo")->text = std::make_unique<Text>();
         Node* trumps = panel->CreateChild("Tarneeb");
         for (const char* letter : {"C", "P", "K", "T"}) trumps->CreateChild(letter)->CreateChild("Checked");
         Node* deckAnchor = canvas->CreateChild("Deck");
@@ -122,6 +126,7 @@ protected:
         Node* face = card->CreateChild("Image");
         face->size = {150, 200};
         face->CreateChild("Dark");
+        face->CreateChild("Received");
         face->CreateChild("Button");
         card->CreateChild("Hidden")->image = std::make_unique<Image>();
         return card;
@@ -146,8 +151,14 @@ protected:
         e.time = at;
         Card(code)->GO_Image->onPointerDown(e);
     }
-    void Drag(const std::string& code, int steps) {
-        for (int i = 0; i < steps; ++i) Card(code)->GO_Image->onDrag({});
+    // Drags in steps to a point `moved` view units right and up of where the press began.
+    void Drag(const std::string& code, Vec2 moved, int steps = 3) {
+        PointerEvent e;
+        e.pressScreen = {500, 500};
+        for (int i = 1; i <= steps; ++i) {
+            e.screen = {500 + moved.x * i / steps, 500 - moved.y * i / steps};
+            Card(code)->GO_Image->onDrag(e);
+        }
     }
     void Release(const std::string& code) { Card(code)->GO_Image->onPointerUp({}); }
 
