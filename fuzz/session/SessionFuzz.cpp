@@ -46,6 +46,8 @@ AppSettings Settings(const std::filesystem::path& dataDir) {
     settings.messageBurst = 1e6;
     settings.loginsPerMinute = 1e6;
     settings.loginBurst = 1e6;
+    // Account calls answer on the caller's thread, so an input replays the same every time.
+    settings.accountThreads = 0;
     return settings;
 }
 

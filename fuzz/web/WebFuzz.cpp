@@ -1,13 +1,14 @@
 // The game server's web port without a socket: the bytes a browser sends, read as the web port reads
 // them (Beast's request parser with the same limits, several requests on one connection), each
-// request's target answered by StaticFiles from a folder of its own, and an upgrade at "/WS" accepted
-// as a WebSocket over an in-memory stream whose messages go through FrameIntake. Checked: no answer
-// ever holds a file from outside the folder (a link inside it points out); a 200 answer is a file of
-// the folder and a 304 one names its tag; every message handed on is within its kind's limit.
+// request's target answered by StaticFiles from a folder of its own (gzip-compressed when asked), and an
+// upgrade at "/WS" accepted as a WebSocket over an in-memory stream whose messages go through FrameIntake.
+// Checked: no answer ever holds a file from outside the folder (a link inside it points out); a 200 answer is
+// a file of the folder and a 304 one names its tag; every message handed on is within its kind's limit.
 #include "fuzz/FuzzSupport.h"
 #include "gameserver/FrameIntake.h"
 #include "gameserver/StaticFiles.h"
 #include "gameserver/WebSession.h"
+#include "tests/gameserver/Gunzip.h"
 
 #include <algorithm>
 #include <boost/beast/_experimental/test/stream.hpp>
@@ -40,16 +41,21 @@ struct WebRoot {
 };
 
 void Answer(const WebRoot& root, const http::request<http::string_body>& request) {
+    const auto header = [&](http::field field) {
+        const auto value = request[field];
+        return std::string_view(value.data(), value.size());
+    };
     const auto target = request.target();
-    const auto tag = request[http::field::if_none_match];
-    const StaticFiles::Reply reply = root.files.Get({target.data(), target.size()}, {tag.data(), tag.size()});
-    fuzz::Check(reply.body.find(kSecret) == std::string::npos, "a file from outside the folder served");
+    const std::string_view tag = header(http::field::if_none_match);
+    const StaticFiles::Reply reply =
+        root.files.Get({target.data(), target.size()}, tag, header(http::field::accept_encoding));
+    // Every file of the folder holds something: an empty body unpacked is a gzip stream that is none.
+    const std::string body = reply.contentEncoding == "gzip" ? Gunzip(reply.body) : reply.body;
+    fuzz::Check(body.find(kSecret) == std::string::npos, "a file from outside the folder served");
     if (reply.status == 200)
-        fuzz::Check(std::find(root.contents.begin(), root.contents.end(), reply.body) != root.contents.end(),
+        fuzz::Check(std::find(root.contents.begin(), root.contents.end(), body) != root.contents.end(),
                     "a 200 answer that is no file of the folder");
-    if (reply.status == 304)
-        fuzz::Check(!reply.etag.empty() && reply.etag == std::string_view(tag.data(), tag.size()),
-                    "a 304 for another tag");
+    if (reply.status == 304) fuzz::Check(!reply.etag.empty() && reply.etag == tag, "a 304 for another tag");
 }
 
 void WebSocketMessages(beast::test::stream&& stream, const http::request<http::string_body>& request) {
