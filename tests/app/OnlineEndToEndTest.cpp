@@ -59,6 +59,9 @@ TEST_P(OnlineEndToEndTest, TwoPeopleSignUpMeetInTheLobbyAndPlayToGameOver) {
 
     EXPECT_EQ(layla.Await("hand", 60), "hand 1");
     EXPECT_EQ(nadim.Await("hand", 60), "hand 1");
+    // Each table's Auto button path: the server's robot plays the seat and the table follows it.
+    EXPECT_NE(layla.Await("robot plays for him", 60), "");
+    EXPECT_NE(nadim.Await("robot plays for him", 60), "");
     EXPECT_EQ(layla.Await("game-over", GameBound), "game-over") << layla.Told();
     EXPECT_EQ(nadim.Await("game-over", 30), "game-over") << nadim.Told();
 }
