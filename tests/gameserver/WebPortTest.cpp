@@ -7,6 +7,7 @@
 #include <boost/beast/websocket.hpp>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace kerno {
 
@@ -112,7 +113,13 @@ TEST_F(WebPort, HealthAndMetricsAnswerOverHttp) {
     ASSERT_EQ(player.Read(), "OK");
     server->Metrics().SetRooms("Tarneeb", "Playing", 2);
     server->Metrics().ObserveRoomStep(0.002);
-    const HttpReply metrics = Get("/metrics");
+    // The "OK" counts as sent once its write completes, which may be just after the player read it.
+    HttpReply metrics = Get("/metrics");
+    for (int tries = 0; tries < 200 && metrics.body.find("kerno_bytes_out_total 2\n") == std::string::npos;
+         ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        metrics = Get("/metrics");
+    }
     EXPECT_EQ(metrics.status, 200u);
     EXPECT_EQ(metrics.contentType, "text/plain; version=0.0.4");
     for (const char* line :

@@ -87,8 +87,8 @@ TEST_F(OnlineMenuTest, AStoredProfileLogsInByItselfAndAgainAfterTheConnectionDro
     Open(Lobby::Make());
     switches.clear();
     ::shutdown(first, SHUT_RDWR);
-    ASSERT_TRUE(FramesUntil([] { return !Network::isConnected(); }));
-    link.Update();
+    // The link reconnects as soon as it hears of the loss, so the lost state itself may pass unseen.
+    ASSERT_TRUE(FramesUntil([this] { return !switches.empty(); }));
     EXPECT_EQ(switches, std::vector<std::string>{"Menu"});
     const int second = server.Accept();
     ASSERT_GE(second, 0);
