@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # ./run.sh        install what is missing, build (release) and start kerno
-# ./run.sh test   install, build the tests with ASan+UBSan and run them
+# ./run.sh test   install, build the tests with ASan+UBSan and run them (the web page in Chromium too)
 # ./run.sh bench  install, build (release) and run the benchmarks
+# ./run.sh web    install, build the web page (build-web/web) and kerno-server, which serves it on
+#                 http://127.0.0.1:8080/ beside "/WS" (KERNO_WEB_PORT for another port)
 # ./run.sh server install, build (release) and start kerno-server (arguments after "server" go to it)
 # ./run.sh fuzz [SECONDS]  install clang, build the fuzz targets and run each for SECONDS (default 600;
-#                 the room and the table three times as long), KERNO_FUZZ_JOBS (4) at a time
+#                 the room, the table and the session three times as long), KERNO_FUZZ_JOBS (4) at a time
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-tools/bootstrap.sh "${1:-}"
+# The tests include the web page's (built with emscripten, run in Chromium): they need the web packages.
+case "${1:-}" in
+  test | web) tools/bootstrap.sh web ;;
+  *) tools/bootstrap.sh "${1:-}" ;;
+esac
 
 configure() { # build-dir, extra cmake args...
   local dir=$1; shift
@@ -35,6 +41,15 @@ case "${1:-}" in
     configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF
     cmake --build build -j "$jobs"
     find build/bench -type f -executable -name '*_bench' | sort | while read -r b; do "$b"; done
+    ;;
+  web)
+    shift
+    tools/web/build.sh
+    configure build -DCMAKE_BUILD_TYPE=Release -DKERNO_TESTS=OFF -DKERNO_BENCH=OFF
+    cmake --build build -j "$jobs" --target kerno-server
+    # The page and its files on the web port, beside the game server's "/WS".
+    exec build/gameserver/kerno-server --assets-dir "$root/assets" --web-root build-web/web \
+      --web-port "${KERNO_WEB_PORT:-8080}" "$@"
     ;;
   server)
     shift
@@ -63,7 +78,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: ./run.sh [test|bench|fuzz [SECONDS]|server [kerno-server options]]" >&2
+    echo "usage: ./run.sh [test|bench|web|fuzz [SECONDS]|server [kerno-server options]]" >&2
     exit 2
     ;;
 esac

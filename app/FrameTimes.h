@@ -13,6 +13,8 @@ public:
     bool Empty() const { return ms_.empty(); }
     // One line on stdout: "<label>, N frames, <what>: median … ms, 99th percentile … ms, worst … ms".
     void Print(const std::string& label, const std::string& what);
+    // "N frames: median … ms, 99th percentile … ms, worst … ms"; empty with no frames.
+    std::string Summary();
 
 private:
     std::vector<double> ms_;

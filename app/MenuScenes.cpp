@@ -11,21 +11,9 @@
 #include "profile/ProfileManager.h"
 #include "ui/SceneLoader.h"
 
-#include <SDL.h>
 #include <algorithm>
 
 namespace kerno {
-
-namespace {
-
-int OnEvent(void*, SDL_Event* e) {
-    if (e->type == SDL_DROPFILE && e->drop.file) {
-        MenuManager::pendingPhoto = e->drop.file; // copied: the event keeps its own
-    }
-    return 0;
-}
-
-} // namespace
 
 void MenuScenes::Register(SceneRegistry& registry, std::function<void()> quit,
                           const std::filesystem::path& assets) {
@@ -60,11 +48,6 @@ void MenuScenes::TakeArguments(std::vector<std::string>& extra) {
             ++i;
         }
     }
-}
-
-void MenuScenes::WatchDroppedFiles() {
-    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-    SDL_AddEventWatch(OnEvent, nullptr);
 }
 
 } // namespace kerno

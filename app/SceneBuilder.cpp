@@ -1,7 +1,7 @@
 #include "app/SceneBuilder.h"
 
+#include "platform/PictureFiles.h"
 #include "platform/Prefs.h"
-#include "platform/sdl/TextureCache.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -52,7 +52,7 @@ Node& SceneBuilder::Card(Node& parent, const std::string& name, Vec2 at, float a
 }
 
 bool SceneBuilder::Has(const std::string& picture) const {
-    return !TextureCache::Find(imageRoot, picture).empty();
+    return !PictureFiles::Find(imageRoot, picture).empty();
 }
 
 void SceneBuilder::Background(Node& root) const {

@@ -1,6 +1,6 @@
 #include "app/SingleTable.h"
 
-#include "app/Client.h"
+#include "app/ClientCore.h"
 #include "app/SceneRegistry.h"
 #include "base/I18n.h"
 #include "profile/PictureManager.h"
@@ -36,9 +36,9 @@ std::optional<int> SingleTable::GameCode(std::string_view name) {
 }
 
 void SingleTable::Register(SceneRegistry& registry) {
-    SceneLoader::SetAssetRoot(Client::AssetFolder().string());
-    I18n::assetsDir = Client::AssetFolder();
-    PictureManager::BuiltInFolder = Client::AssetFolder() / "images";
+    SceneLoader::SetAssetRoot(ClientCore::AssetFolder().string());
+    I18n::assetsDir = ClientCore::AssetFolder();
+    PictureManager::BuiltInFolder = ClientCore::AssetFolder() / "images";
     registry.Register("Game", [] { return GameTable::Make(); });
     ProfileManager::loadScene = [&registry](const std::string& name) { registry.GoTo(name); };
 }

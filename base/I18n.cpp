@@ -1,5 +1,6 @@
 #include "base/I18n.h"
 
+#include "base/ArabicShaping.h"
 #include "base/AtomicFile.h"
 #include "base/Config.h"
 #include "base/Log.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fribidi.h>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -52,39 +52,6 @@ bool ReadWhole(const std::filesystem::path& path, std::string& content) {
     buffer << in.rdbuf();
     content = buffer.str();
     return true;
-}
-
-bool IsArabicDiacritic(FriBidiChar c) {
-    return (c >= 0x064B && c <= 0x065F) || c == 0x0670;
-}
-
-// Shapes one line; a line fribidi cannot handle is returned as it was.
-std::string ShapeLine(std::string_view line, bool tashkeel, bool hinduNumbers) {
-    if (line.empty()) return {};
-    std::vector<FriBidiChar> logical(line.size() + 1);
-    FriBidiStrIndex n = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, line.data(),
-                                                   static_cast<FriBidiStrIndex>(line.size()), logical.data());
-    logical.resize(static_cast<std::size_t>(n));
-    if (!tashkeel) std::erase_if(logical, IsArabicDiacritic);
-    if (hinduNumbers)
-        for (FriBidiChar& c : logical)
-            if (c >= '0' && c <= '9') c = 0x0660 + (c - '0');
-
-    std::vector<FriBidiChar> visual(logical.size() + 1);
-    FriBidiParType direction = FRIBIDI_PAR_ON;
-    auto length = static_cast<FriBidiStrIndex>(logical.size());
-    if (fribidi_log2vis(logical.data(), length, &direction, visual.data(), nullptr, nullptr, nullptr) == 0) {
-        Log::w("ShapeArabic failed on: " + std::string(line), 5);
-        return std::string(line);
-    }
-    visual.resize(logical.size());
-    // A lam-alef ligature leaves a zero-width filler where its second letter was.
-    std::erase(visual, FriBidiChar{0xFEFF});
-    std::string out(visual.size() * 4 + 1, '\0');
-    FriBidiStrIndex bytes = fribidi_unicode_to_charset(
-        FRIBIDI_CHAR_SET_UTF8, visual.data(), static_cast<FriBidiStrIndex>(visual.size()), out.data());
-    out.resize(static_cast<std::size_t>(bytes));
-    return out;
 }
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
@@ -176,7 +143,7 @@ std::string I18n::ShapeArabic(std::string_view text, bool tashkeel, bool hinduNu
     for (std::string_view line : SplitLines(text)) {
         if (!first) out += '\n';
         first = false;
-        out += ShapeLine(line, tashkeel, hinduNumbers);
+        out += ArabicShaping::ShapeLine(line, tashkeel, hinduNumbers);
     }
     return out;
 }

@@ -17,6 +17,13 @@ public:
     static std::string Left(std::string_view s, std::size_t n);
     // The last n code points of s (all of s when it is not longer).
     static std::string Right(std::string_view s, std::size_t n);
+
+    // Code points of s; a byte that does not start a well-formed sequence reads as U+FFFD.
+    static std::u32string Decode(std::string_view s);
+    static std::string Encode(std::u32string_view codePoints);
+    // UTF-16 code units, surrogate pairs above U+FFFF; a lone surrogate encodes as U+FFFD.
+    static std::u16string ToUtf16(std::string_view s);
+    static std::string FromUtf16(std::u16string_view units);
 };
 
 } // namespace kerno

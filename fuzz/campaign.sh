@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # fuzz/campaign.sh BUILD SECONDS [TARGET...]: runs each fuzz target of BUILD/fuzz for SECONDS (the
-# room and the table for three times as long), KERNO_FUZZ_JOBS (default 4) at a time, and prints runs,
-# executions per second and faults per target. The committed corpus fuzz/<target>/corpus is read as
-# seeds and never written; what the fuzzer adds goes to BUILD/fuzz-corpus/<target>, faults to
-# BUILD/fuzz-faults/<target>, logs to BUILD/fuzz-logs. Faults do not stop a target (fork mode).
+# room, the table and the server's session for three times as long), KERNO_FUZZ_JOBS (default 4) at a
+# time, and prints runs, executions per second and faults per target. The committed corpus
+# fuzz/<target>/corpus is read as seeds and never written; what the fuzzer adds goes to
+# BUILD/fuzz-corpus/<target>, faults to BUILD/fuzz-faults/<target>, logs to BUILD/fuzz-logs. Faults do
+# not stop a target (fork mode).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
@@ -15,7 +16,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for t in "$build"/fuzz/fuzz_*; do targets+=("${t##*/fuzz_}"); done
 fi
 
-long_targets=" room table "
+long_targets=" room table session "
 logs=$build/fuzz-logs
 mkdir -p "$logs"
 

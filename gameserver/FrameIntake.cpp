@@ -18,8 +18,14 @@ std::optional<std::string> FrameIntake::check(const std::string& data, Clock::ti
     return std::nullopt;
 }
 
+std::optional<std::string> FrameIntake::refuse(std::string why) {
+    refusal = std::move(why);
+    return refusal;
+}
+
 std::optional<std::string> FrameIntake::Feed(std::string_view bytes, Clock::time_point now,
                                              const Deliver& deliver) {
+    if (refusal) return refusal;
     codec.Feed(bytes);
     std::string data;
     for (;;) {
@@ -27,9 +33,9 @@ std::optional<std::string> FrameIntake::Feed(std::string_view bytes, Clock::time
         case FrameCodec::Result::NeedMore:
             return std::nullopt;
         case FrameCodec::Result::Broken:
-            return codec.Error();
+            return refuse(codec.Error());
         case FrameCodec::Result::Frame:
-            if (auto refused = check(data, now)) return refused;
+            if (auto refused = check(data, now)) return refuse(std::move(*refused));
             deliver(std::move(data));
             data.clear();
             break;
@@ -39,13 +45,15 @@ std::optional<std::string> FrameIntake::Feed(std::string_view bytes, Clock::time
 
 std::optional<std::string> FrameIntake::Take(std::string data, bool text, Clock::time_point now,
                                              const Deliver& deliver) {
+    if (refusal) return refusal;
     if (text && !greeted && channel == Channel::WebSocket) {
         greeted = true;
         if (data == kGreeting) return std::nullopt;
     }
-    if (!text && (data.empty() || data[0] != 'I')) return "a binary WebSocket message that is not a picture";
-    if (text && !data.empty() && data[0] == 'I') return "a picture in a text WebSocket message";
-    if (auto refused = check(data, now)) return refused;
+    if (!text && (data.empty() || data[0] != 'I'))
+        return refuse("a binary WebSocket message that is not a picture");
+    if (text && !data.empty() && data[0] == 'I') return refuse("a picture in a text WebSocket message");
+    if (auto refused = check(data, now)) return refuse(std::move(*refused));
     deliver(std::move(data));
     return std::nullopt;
 }

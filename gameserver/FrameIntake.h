@@ -14,7 +14,8 @@ namespace kerno {
 
 // What a connection does with what it receives, without the socket: frames are cut from the byte
 // stream (TCP) or taken whole (WebSocket), checked against the limits and handed on one by one. A
-// refusal is the reason to close the connection; nothing after it is handed on.
+// refusal is the reason to close the connection; nothing after it is handed on, and every later call
+// answers the same refusal.
 class FrameIntake {
 public:
     using Clock = RateLimiter::Clock;
@@ -32,12 +33,14 @@ public:
 
 private:
     std::optional<std::string> check(const std::string& data, Clock::time_point now);
+    std::optional<std::string> refuse(std::string why);
 
     Channel channel;
     TransportLimits limits;
     FrameCodec codec;
     RateLimiter rate;
     bool greeted = false;
+    std::optional<std::string> refusal;
 };
 
 } // namespace kerno

@@ -1,10 +1,13 @@
 #include "gameserver/StaticFiles.h"
 
+#include "base/Log.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <utility>
+#include <zlib.h>
 
 namespace kerno {
 
@@ -35,6 +38,29 @@ bool DecodePath(std::string_view target, std::string& path) {
         path += c;
     }
     return true;
+}
+
+// `data` as a gzip stream at the best compression; empty when zlib fails.
+std::string Gzip(const std::string& data) {
+    z_stream stream{};
+    // 15 bits of window, +16 for the gzip header and trailer.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string out(deflateBound(&stream, data.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : std::string();
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 } // namespace
@@ -68,6 +94,37 @@ std::string_view StaticFiles::MimeType(const fs::path& file) {
     return "application/octet-stream";
 }
 
+bool StaticFiles::TakesGzip(std::string_view acceptEncoding) {
+    while (!acceptEncoding.empty()) {
+        const auto comma = acceptEncoding.find(',');
+        const std::string_view item = acceptEncoding.substr(0, comma);
+        acceptEncoding =
+            comma == std::string_view::npos ? std::string_view() : acceptEncoding.substr(comma + 1);
+        const auto semicolon = item.find(';');
+        const std::string_view coding = Trim(item.substr(0, semicolon));
+        if (coding != "gzip" && coding != "*") continue;
+        if (semicolon == std::string_view::npos) return true;
+        const std::string_view weight = Trim(item.substr(semicolon + 1));
+        // "q=0", "q=0.0"... refuse the coding; any other weight takes it.
+        if (weight.substr(0, 2) != "q=" || weight.substr(2).find_first_not_of("0.") != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string StaticFiles::compressed(const fs::path& file, const std::string& etag,
+                                    const std::string& body) const {
+    {
+        const std::lock_guard lock(gzipMutex);
+        const auto known = gzipped.find(file);
+        if (known != gzipped.end() && known->second.first == etag) return known->second.second;
+    }
+    std::string bytes = Gzip(body);
+    const std::lock_guard lock(gzipMutex);
+    gzipped[file] = {etag, bytes};
+    return bytes;
+}
+
 fs::path StaticFiles::resolve(std::string_view target) const {
     std::string path;
     if (!DecodePath(target, path) || path.empty() || path[0] != '/') return {};
@@ -84,7 +141,8 @@ fs::path StaticFiles::resolve(std::string_view target) const {
     return file;
 }
 
-StaticFiles::Reply StaticFiles::Get(std::string_view target, std::string_view ifNoneMatch) const {
+StaticFiles::Reply StaticFiles::Get(std::string_view target, std::string_view ifNoneMatch,
+                                    std::string_view acceptEncoding) const {
     Reply reply;
     const fs::path file = resolve(target);
     if (file.empty()) return reply;
@@ -95,6 +153,9 @@ StaticFiles::Reply StaticFiles::Get(std::string_view target, std::string_view if
     reply.etag =
         "\"" + std::to_string(size) + "-" + std::to_string(modified.time_since_epoch().count()) + "\"";
     reply.contentType = MimeType(file);
+    // Each encoding is a representation of its own, with a tag of its own.
+    const bool gzip = TakesGzip(acceptEncoding) && reply.contentType.rfind("image/", 0) != 0;
+    if (gzip) reply.etag.insert(reply.etag.size() - 1, "-gz");
     // The page is looked at again on every visit; what it loads may be kept for an hour.
     reply.cacheControl = file.extension() == ".html" ? "no-cache" : "public, max-age=3600";
     if (ifNoneMatch == reply.etag) {
@@ -105,6 +166,16 @@ StaticFiles::Reply StaticFiles::Get(std::string_view target, std::string_view if
     if (!in) return reply;
     reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     reply.status = 200;
+    if (gzip) {
+        std::string bytes = compressed(file, reply.etag, reply.body);
+        if (bytes.empty()) {
+            Log::w("web port: gzip failed for " + file.filename().string() + "; sent as it is", 3);
+            reply.etag.erase(reply.etag.size() - 4, 3);
+        } else {
+            reply.body = std::move(bytes);
+            reply.contentEncoding = "gzip";
+        }
+    }
     return reply;
 }
 

@@ -167,14 +167,20 @@ private:
             response.set(http::field::content_type, "text/plain; version=0.0.4");
             response.body() = context.metrics.Render();
         } else if (context.staticFiles) {
-            const auto ifNoneMatch = request[http::field::if_none_match];
-            StaticFiles::Reply file =
-                context.staticFiles->Get(target, std::string_view(ifNoneMatch.data(), ifNoneMatch.size()));
+            const auto header = [&request](http::field field) {
+                const auto value = request[field];
+                return std::string_view(value.data(), value.size());
+            };
+            StaticFiles::Reply file = context.staticFiles->Get(target, header(http::field::if_none_match),
+                                                               header(http::field::accept_encoding));
             response.result(file.status);
             if (file.status != 404) {
                 response.set(http::field::content_type, file.contentType);
                 response.set(http::field::cache_control, file.cacheControl);
                 response.set(http::field::etag, file.etag);
+                response.set(http::field::vary, "Accept-Encoding");
+                if (!file.contentEncoding.empty())
+                    response.set(http::field::content_encoding, file.contentEncoding);
                 response.body() = std::move(file.body);
             }
         } else {

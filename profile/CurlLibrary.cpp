@@ -1,9 +1,8 @@
 #include "profile/CurlLibrary.h"
 
 #include "base/Log.h"
-#include "platform/sdl/RuntimeLibrary.h"
+#include "platform/RuntimeLibrary.h"
 
-#include <SDL.h>
 #include <string>
 
 namespace kerno {
@@ -16,9 +15,10 @@ template <class F> bool Bind(void* object, F& slot, const char* name) {
 
 CurlLibrary* Load() {
     static CurlLibrary curl;
-    void* object = SDL_LoadObject("libcurl.so.4");
+    std::string error;
+    void* object = RuntimeLibrary::Open("libcurl.so.4", error);
     if (!object) {
-        Log::w(std::string("HTTP: libcurl not found: ") + SDL_GetError(), 5);
+        Log::w("HTTP: libcurl not found: " + error, 5);
         return nullptr;
     }
     if (RuntimeLibrary::AllBound(object, {Bind(object, curl.easy_init, "curl_easy_init"),

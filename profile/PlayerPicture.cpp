@@ -3,23 +3,9 @@
 #include "base/AtomicFile.h"
 #include "base/Config.h"
 #include "base/Log.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "platform/PictureCodec.h"
 
 namespace kerno {
-
-namespace {
-
-bool Decodes(const std::string& bytes) {
-    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = in ? IMG_Load_RW(in, 1) : nullptr;
-    if (!s) return false;
-    SDL_FreeSurface(s);
-    return true;
-}
-
-} // namespace
 
 void PlayerPicture::AddPicture(const std::string& nickName, const std::string& bytes) {
     const std::filesystem::path path = Config::GetDataPath() / "received_file.png";
@@ -28,7 +14,7 @@ void PlayerPicture::AddPicture(const std::string& nickName, const std::string& b
     Log::w("See " + path.string(), 1);
     if (GetPicture(nickName)) return;
     List_PlayerPicture.emplace_back(nickName, bytes);
-    if (!Decodes(bytes)) Log::w("AddPicture: not an image for " + nickName, 4);
+    if (!PictureCodec::Decodes(bytes)) Log::w("AddPicture: not an image for " + nickName, 4);
 }
 
 std::optional<std::string> PlayerPicture::GetPicture(const std::string& nickName) {
@@ -40,7 +26,7 @@ std::optional<std::string> PlayerPicture::GetPicture(const std::string& nickName
 void PlayerPicture::TestPicture() {
     for (const auto& [name, bytes] : List_PlayerPicture) {
         Log::w("TestPicture for " + name, 1);
-        if (!Decodes(bytes)) Log::w("TestPicture: not an image for " + name, 4);
+        if (!PictureCodec::Decodes(bytes)) Log::w("TestPicture: not an image for " + name, 4);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "net/Network.h"
+#include "profile/CurlLibrary.h"
 #include "profile/PictureManager.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
@@ -332,7 +333,8 @@ void ProfileManager::OnButtonRegisterSignUp_clicked() {
     p.PlayerFirstName = InputText(panel, "FirstName");
     p.PlayerLastName = InputText(panel, "LastName");
     p.PlayerSex = IsOn(panel, "Women") ? "W" : "M";
-    if (!p.PlayerCountryCode.empty()) {
+    // Without an HTTP client (a page has none) there is no lookup to wait for.
+    if (!p.PlayerCountryCode.empty() || !CurlLibrary::Get()) {
         SendMsg_PLAYER_PROFILE_SAVE();
         return;
     }

@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/Log.h"
 #include "net/Network.h"
+#include "platform/PictureCodec.h"
 #include "profile/MenuText.h"
 #include "profile/ProfileManager.h"
 #include "protocol/Consts.h"
@@ -12,9 +13,6 @@
 #include "ui/SceneLoader.h"
 #include "ui/Toggle.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <cstring>
 #include <filesystem>
 
 namespace kerno {
@@ -57,58 +55,10 @@ std::string Scale(const ProfileManager::Photo& in, int w, int h) {
     return out;
 }
 
-// The PNG bytes of straight RGBA pixels; empty on failure.
-std::string EncodePng(std::string& rgba, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return {};
-    std::string bytes;
-    SDL_RWops* out = SDL_AllocRW();
-    // A growing memory writer: SDL's own memory ops need a fixed buffer.
-    out->hidden.unknown.data1 = &bytes;
-    out->write = [](SDL_RWops* rw, const void* p, size_t size, size_t n) -> size_t {
-        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
-        return n;
-    };
-    out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
-        return Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    };
-    out->close = [](SDL_RWops* rw) -> int {
-        SDL_FreeRW(rw);
-        return 0;
-    };
-    int failed = IMG_SavePNG_RW(s, out, 1);
-    SDL_FreeSurface(s);
-    return failed ? std::string() : bytes;
-}
-
-// Reads an image file into straight RGBA; false with the reason when it cannot.
-bool Decode(const std::string& path, ProfileManager::Photo& photo, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        error = IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = SDL_GetError();
-        return false;
-    }
-    photo.width = rgba->w;
-    photo.height = rgba->h;
-    photo.rgba.resize(std::size_t(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(photo.rgba.data() + std::size_t(y) * rgba->w * 4,
-                    static_cast<const char*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
-    return true;
-}
-
 // Decode with its failure logged.
 bool ReadPhoto(const std::string& path, ProfileManager::Photo& photo) {
     std::string error;
-    if (Decode(path, photo, error)) return true;
+    if (PictureCodec::ReadRgba(path, photo.width, photo.height, photo.rgba, error)) return true;
     Log::w("Error: " + error, 5);
     return false;
 }
@@ -118,7 +68,7 @@ bool SaveOwnPhoto(const ProfileManager::Photo& image, bool camera) {
     Log::w("texture avant W=" + std::to_string(image.width) + " H=" + std::to_string(image.height), 1);
     std::string scaled = Scale(image, PhotoWidth, PhotoHeight);
     Log::w("texture après W=" + std::to_string(PhotoWidth) + " H=" + std::to_string(PhotoHeight), 1);
-    std::string png = EncodePng(scaled, PhotoWidth, PhotoHeight);
+    std::string png = PictureCodec::EncodePng(scaled, PhotoWidth, PhotoHeight);
     PlayerData& p = ProfileManager::player.profile;
     const std::string name = "P_" + std::to_string(p.Id) + ".png";
     const std::filesystem::path folder = Config::GetDataPath() / "Pictures";

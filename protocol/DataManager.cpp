@@ -2,11 +2,9 @@
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "protocol/UnicodeRules.h"
 
 #include <filesystem>
-#include <memory>
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
 
 namespace kerno {
 
@@ -18,21 +16,7 @@ float DataManager::GetUserInterval(int trickNo, int PlayerOrder, int current_use
 
 bool DataManager::IsValidEmail(std::string_view email) {
     if (email.empty()) return true;
-    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UParseError parseError;
-        std::unique_ptr<icu::RegexPattern> p(icu::RegexPattern::compile(
-            icu::UnicodeString::fromUTF8(R"(^([\w\.\-]+)@([\w\-]+)((\.(\w){2,3})+)$)"), 0, parseError, status));
-        if (U_FAILURE(status)) Log::w("IsValidEmail: pattern does not compile", 5);
-        return p;
-    }();
-    if (!pattern) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(email.data(), email.size()));
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
-    if (U_FAILURE(status)) return false;
-    bool matched = matcher->matches(status);
-    return U_SUCCESS(status) && matched;
+    return UnicodeRules::IsEmailShape(email);
 }
 
 std::string DataManager::FixedLengthString(std::string_view input, int size) {

@@ -3,11 +3,10 @@
 #include "base/Config.h"
 #include "base/Log.h"
 #include "protocol/Consts.h"
+#include "protocol/TextCodec.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <sodium.h>
-#include <unicode/unistr.h>
 
 namespace kerno {
 
@@ -20,17 +19,9 @@ bool IsScrambled(std::string_view text) {
     return text.starts_with(ScrambledBegin) && text.ends_with(ScrambledEnd);
 }
 
-// UTF-16 code unit i xor key character i modulo the key length; the key is ASCII, so surrogates stay
-// surrogates.
 std::string XorWithKey(std::string_view utf8) {
-    icu::UnicodeString units = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size()));
-    const std::string& key = Consts::CRYPT_KEY.empty() ? Consts::DEFAULT_CRYPT_KEY : Consts::CRYPT_KEY;
-    for (int32_t i = 0; i < units.length(); ++i)
-        units.setCharAt(
-            i, static_cast<char16_t>(units.charAt(i) ^ static_cast<unsigned char>(key[i % key.size()])));
-    std::string out;
-    units.toUTF8String(out);
-    return out;
+    return TextCodec::XorUtf16(utf8,
+                               Consts::CRYPT_KEY.empty() ? Consts::DEFAULT_CRYPT_KEY : Consts::CRYPT_KEY);
 }
 
 } // namespace
@@ -52,11 +43,7 @@ void Scrambling::UseKeySetting() {
 
 std::string Scrambling::XorEncrypt(std::string_view text) {
     if (IsScrambled(text)) return std::string(text);
-    std::string bytes = XorWithKey(text);
-    std::string base64(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(base64.data(), base64.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                      bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    base64.resize(base64.size() - 1); // the terminating NUL
+    const std::string base64 = TextCodec::Base64Encode(XorWithKey(text));
     return ScrambledBegin + base64 + ScrambledEnd;
 }
 
@@ -64,19 +51,12 @@ std::string Scrambling::XorDecrypt(std::string_view text) {
     if (!IsScrambled(text)) return std::string(text);
     std::string_view base64 =
         text.substr(ScrambledBegin.size(), text.size() - ScrambledBegin.size() - ScrambledEnd.size());
-    std::string bytes(base64.size() / 4 * 3 + 3, '\0');
-    size_t length = 0;
-    // libsodium's decoder lets some non-ASCII bytes through as letters.
-    bool ascii = std::all_of(base64.begin(), base64.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii ||
-        sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), base64.data(),
-                          base64.size(), " \t\r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+    const std::optional<std::string> bytes = TextCodec::Base64Decode(base64);
+    if (!bytes) {
         Log::w("XorDecrypt: the scrambled text is not valid Base64", 5);
         return "";
     }
-    bytes.resize(length);
-    return XorWithKey(bytes);
+    return XorWithKey(*bytes);
 }
 
 } // namespace kerno

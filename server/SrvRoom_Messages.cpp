@@ -1,10 +1,10 @@
 #include "base/Log.h"
 #include "protocol/Consts.h"
+#include "server/OsSeed.h"
 #include "server/SrvRoom.h"
 
 #include <algorithm>
 #include <cctype>
-#include <sodium.h>
 
 namespace kerno {
 
@@ -32,8 +32,7 @@ SrvRoom::SrvRoom(const RoomSettings& roomSettings, SeatDelivery seatDelivery, De
     } else if (isOnline()) {
         // Online deals must not be predictable: the room's seed comes from the operating system and
         // stays in the room.
-        if (sodium_init() < 0) Log::w("SrvRoom: libsodium did not start; seeding anyway", 5);
-        randombytes_buf(&recordSeed, sizeof recordSeed);
+        recordSeed = OsSeed::Draw();
     }
     if (settings.seed || isOnline()) random = std::make_unique<RandomSource>(recordSeed);
     if (isOnline())

@@ -49,7 +49,10 @@ int DataManager2::GetPlayLevel() {
 // A stored value that is none of the choices (an older build, a hand edit) gives the default.
 int DataManager2::GetTurnTimer() {
     const int v = Store().GetInt(kTurnTimer, DefaultTurnTimer);
-    return std::ranges::find(TurnTimerChoices, v) != std::end(TurnTimerChoices) ? v : DefaultTurnTimer;
+    return std::find(std::begin(TurnTimerChoices), std::end(TurnTimerChoices), v) !=
+                   std::end(TurnTimerChoices)
+               ? v
+               : DefaultTurnTimer;
 }
 
 void DataManager2::SetTurnTimer(int seconds) {
@@ -57,7 +60,7 @@ void DataManager2::SetTurnTimer(int seconds) {
 }
 
 int DataManager2::NextTurnTimer() {
-    const auto at = std::ranges::find(TurnTimerChoices, GetTurnTimer());
+    const auto at = std::find(std::begin(TurnTimerChoices), std::end(TurnTimerChoices), GetTurnTimer());
     const auto next = at + 1 == std::end(TurnTimerChoices) ? std::begin(TurnTimerChoices) : at + 1;
     SetTurnTimer(*next);
     return *next;

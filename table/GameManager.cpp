@@ -49,9 +49,11 @@ constexpr float RobotPace = 1;
 // to them.
 std::string DrawDistinct(const std::function<std::string()>& draw, std::vector<std::string>& taken) {
     std::string v = draw();
-    for (int tries = 0; tries < 64 && std::ranges::find(taken, v) != taken.end(); ++tries) v = draw();
+    for (int tries = 0; tries < 64 && std::find(taken.begin(), taken.end(), v) != taken.end(); ++tries)
+        v = draw();
     const std::string drawn = v;
-    for (int n = 2; std::ranges::find(taken, v) != taken.end(); ++n) v = drawn + " " + std::to_string(n);
+    for (int n = 2; std::find(taken.begin(), taken.end(), v) != taken.end(); ++n)
+        v = drawn + " " + std::to_string(n);
     taken.push_back(v);
     return v;
 }

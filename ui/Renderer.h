@@ -39,8 +39,29 @@ struct TextSize {
     float height = 0; // line height of the font at that size
 };
 
-// The drawing backend: a window (SDL) or a memory surface (screenshots). ui/ draws through it
-// and knows nothing of the platform.
+// The design resolution widened or heightened to an output's aspect, and the output pixels per view pixel.
+struct ViewFit {
+    static constexpr float DesignWidth = 1920, DesignHeight = 1080;
+
+    Vec2 view{DesignWidth, DesignHeight};
+    float scale = 1;
+
+    // For an output of w × h pixels; the design view at scale 1 when the size is not positive.
+    static ViewFit Of(int w, int h) {
+        if (w <= 0 || h <= 0) return {};
+        float aspect = float(w) / float(h);
+        ViewFit fit;
+        if (aspect >= DesignWidth / DesignHeight)
+            fit.view = {DesignHeight * aspect, DesignHeight};
+        else
+            fit.view = {DesignWidth, DesignWidth / aspect};
+        fit.scale = float(w) / fit.view.x;
+        return fit;
+    }
+};
+
+// The drawing backend: a window (SDL), a memory surface (screenshots) or a page's canvas. ui/ draws
+// through it and knows nothing of the platform.
 class Renderer {
 public:
     virtual ~Renderer() = default;

@@ -21,7 +21,7 @@ Sequence::~Sequence() {
     if (handle) handle.destroy();
 }
 
-std::coroutine_handle<> Sequence::await_suspend(Handle awaiting) noexcept {
+co::coroutine_handle<> Sequence::await_suspend(Handle awaiting) noexcept {
     handle.promise().clock = awaiting.promise().clock;
     handle.promise().parent = awaiting;
     awaiting.promise().child = handle;

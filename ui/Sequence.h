@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/Coroutine.h"
 #include "ui/SceneClock.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 
@@ -22,20 +22,20 @@ public:
         std::function<bool()> condition; // for until
         bool zeroWait = false;
         std::uint64_t suspendedInFrame = 0; // zero waits and conditions resume in a later frame
-        std::coroutine_handle<promise_type> child, parent;
+        co::coroutine_handle<promise_type> child, parent;
 
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 if (auto p = h.promise().parent) {
                     p.promise().child = {};
                     return p;
                 }
-                return std::noop_coroutine();
+                return co::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -43,7 +43,7 @@ public:
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle(h) {}
@@ -59,7 +59,7 @@ public:
 
     // Awaiting a sequence runs it inside the awaiting one until it ends.
     bool await_ready() const noexcept { return !handle || handle.done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+    co::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
     void await_resume() const noexcept {}
 
 private:

@@ -1,9 +1,8 @@
 #include "platform/sdl/MixerLibrary.h"
 
 #include "base/Log.h"
-#include "platform/sdl/RuntimeLibrary.h"
+#include "platform/RuntimeLibrary.h"
 
-#include <SDL.h>
 #include <string>
 
 namespace kerno {
@@ -16,9 +15,10 @@ template <class F> bool Bind(void* object, F& slot, const char* name) {
 
 MixerLibrary* Load() {
     static MixerLibrary mix;
-    void* object = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    std::string error;
+    void* object = RuntimeLibrary::Open("libSDL2_mixer-2.0.so.0", error);
     if (!object) {
-        Log::w(std::string("Audio: SDL_mixer not found: ") + SDL_GetError(), 5);
+        Log::w("Audio: SDL_mixer not found: " + error, 5);
         return nullptr;
     }
     if (RuntimeLibrary::AllBound(

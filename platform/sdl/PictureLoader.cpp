@@ -1,7 +1,7 @@
 #include "platform/sdl/PictureLoader.h"
 
+#include "platform/PictureFiles.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/TextureCache.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -13,7 +13,7 @@ PictureLoader::PictureLoader(const std::filesystem::path& root, std::vector<std:
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     for (std::string& name : names)
-        if (std::filesystem::path file = TextureCache::Find(root, name); !file.empty())
+        if (std::filesystem::path file = PictureFiles::Find(root, name); !file.empty())
             work.push_back(
                 {std::move(name), std::async(std::launch::async, [file] { return IMG_Load(file.c_str()); })});
 }

@@ -67,12 +67,9 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::FitOutput() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    float aspect = float(w) / float(h);
-    if (aspect >= DesignWidth / DesignHeight)
-        view = {DesignHeight * aspect, DesignHeight};
-    else
-        view = {DesignWidth, DesignWidth / aspect};
-    scale = float(w) / view.x;
+    const ViewFit fit = ViewFit::Of(w, h);
+    view = fit.view;
+    scale = fit.scale;
 }
 
 void SdlRenderer::BeginFrame(Color clear) {

@@ -20,7 +20,7 @@ namespace kerno {
 // scaled by one factor; text is drawn at the output's own pixel size so it stays sharp.
 class SdlRenderer : public Renderer {
 public:
-    static constexpr float DesignWidth = 1920, DesignHeight = 1080;
+    static constexpr float DesignWidth = ViewFit::DesignWidth, DesignHeight = ViewFit::DesignHeight;
 
     SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const std::filesystem::path& imageRoot);
     ~SdlRenderer() override;

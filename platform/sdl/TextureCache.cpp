@@ -1,6 +1,7 @@
 #include "platform/sdl/TextureCache.h"
 
 #include "base/Log.h"
+#include "platform/PictureFiles.h"
 
 #include <SDL_image.h>
 
@@ -29,23 +30,10 @@ SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 } // namespace
 
-std::filesystem::path TextureCache::Find(const std::filesystem::path& root, std::string_view name) {
-    std::filesystem::path path = root / name;
-    std::error_code ec;
-    if (path.has_extension())
-        return std::filesystem::is_regular_file(path, ec) ? path : std::filesystem::path();
-    for (const char* ext : {".png", ".jpg"}) {
-        std::filesystem::path candidate = path;
-        candidate += ext;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
-    return {};
-}
-
 SDL_Texture* TextureCache::Get(std::string_view name) {
     std::string key(name);
     if (auto it = textures.find(key); it != textures.end()) return it->second;
-    std::filesystem::path path = Find(root, name);
+    std::filesystem::path path = PictureFiles::Find(root, name);
     SDL_Surface* surface = path.empty() ? nullptr : IMG_Load(path.c_str());
     SDL_Texture* texture = surface ? Upload(renderer, surface) : nullptr;
     SDL_FreeSurface(surface);

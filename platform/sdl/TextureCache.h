@@ -9,7 +9,7 @@
 namespace kerno {
 
 // Pictures by name ("cards/1C", "Auto.png"), loaded once per renderer from the images folder.
-// A name without an extension is looked for as .png, then .jpg. A missing picture is logged once.
+// A name is looked for as PictureFiles says. A missing picture is logged once.
 class TextureCache {
 public:
     TextureCache(SDL_Renderer* renderer, std::filesystem::path root);
@@ -23,9 +23,6 @@ public:
     void Adopt(const std::string& name, SDL_Surface* surface);
     // The picture's size in pixels, {0, 0} when it is missing.
     SDL_Point Size(std::string_view name);
-
-    // The file a picture name stands for under root; empty when there is none.
-    static std::filesystem::path Find(const std::filesystem::path& root, std::string_view name);
 
 private:
     SDL_Renderer* renderer;

@@ -64,6 +64,7 @@ TEST(FrameIntake, BrokenHeadersAndOversizedDataAreRefusedAndNothingAfterIsDelive
     for (const auto& c : cases) {
         Intake in(Channel::Text, limits);
         EXPECT_TRUE(in.Feed(c.bytes + FrameCodec::Encode("after"))) << c.what;
+        EXPECT_TRUE(in.Feed(FrameCodec::Encode("in a later read"))) << c.what;
         EXPECT_TRUE(in.frames.empty()) << c.what;
     }
     Intake in(Channel::Text, limits);
@@ -93,6 +94,8 @@ TEST(FrameIntake, WebSocketDropsOnlyTheFirstGreetingAndTakesPicturesAsBinary) {
     EXPECT_EQ(in.frames, (std::vector<std::string>{";;F;FPAL;;;;209;;;nick;pw;;;;;;", "Hello from Client!",
                                                    "I;Pictures;P_1.png  png"}));
     EXPECT_TRUE(in.Take("binary that is no picture", false));
+    EXPECT_TRUE(in.Take(";;F;CGETNB;;;;;;;;;;;;;;"));
+    EXPECT_EQ(in.frames.size(), 3u);
 }
 
 } // namespace kerno

@@ -1,6 +1,7 @@
 #include "EchoApplication.h"
 #include "LoopbackClient.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/StaticFiles.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#include <zlib.h>
 
 namespace kerno {
 
@@ -21,8 +23,23 @@ using asio::ip::tcp;
 
 struct HttpReply {
     unsigned status = 0;
-    std::string contentType, cacheControl, etag, body;
+    std::string contentType, cacheControl, etag, contentEncoding, vary, body;
 };
+
+// The bytes of a gzip stream; empty when it is not one.
+std::string Gunzip(const std::string& data) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return {};
+    std::string out(1 << 20, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : std::string();
+}
 
 class WebPort : public ::testing::Test {
 protected:
@@ -42,18 +59,24 @@ protected:
 
     tcp::endpoint Endpoint() const { return {asio::ip::make_address("127.0.0.1"), server->WebPort()}; }
 
-    HttpReply Get(const std::string& target, const std::string& ifNoneMatch = "") {
+    HttpReply Get(const std::string& target, const std::string& ifNoneMatch = "",
+                  const std::string& acceptEncoding = "") {
         beast::tcp_stream stream(io);
         stream.connect(Endpoint());
         http::request<http::empty_body> request(http::verb::get, target, 11);
         request.set(http::field::host, "127.0.0.1");
         if (!ifNoneMatch.empty()) request.set(http::field::if_none_match, ifNoneMatch);
+        if (!acceptEncoding.empty()) request.set(http::field::accept_encoding, acceptEncoding);
         http::write(stream, request);
         beast::flat_buffer buffer;
         http::response<http::string_body> response;
         http::read(stream, buffer, response);
-        return {response.result_int(), std::string(response[http::field::content_type]),
-                std::string(response[http::field::cache_control]), std::string(response[http::field::etag]),
+        return {response.result_int(),
+                std::string(response[http::field::content_type]),
+                std::string(response[http::field::cache_control]),
+                std::string(response[http::field::etag]),
+                std::string(response[http::field::content_encoding]),
+                std::string(response[http::field::vary]),
                 response.body()};
     }
 
@@ -153,6 +176,44 @@ TEST_F(WebPort, TheWebPageIsServedFromItsFolderWithTypesAndCaching) {
     EXPECT_EQ(Get("/healthz").body, "ok\n"); // the server's own paths stay its own
     std::filesystem::remove_all(root);
     std::filesystem::remove(root.parent_path() / "kerno-web-secret.txt");
+}
+
+TEST_F(WebPort, ThePageGoesGzippedToABrowserThatTakesItPicturesAsTheyAre) {
+    const auto root = std::filesystem::temp_directory_path() / ("kerno-web-gz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    std::string script;
+    for (int i = 0; i < 2000; ++i) script += "draw(" + std::to_string(i) + ");\n";
+    std::ofstream(root / "kerno.js") << script;
+    std::ofstream(root / "card.png") << script; // a picture is not compressed again, whatever it holds
+    Start(root);
+
+    const HttpReply plain = Get("/kerno.js");
+    EXPECT_EQ(plain.body, script);
+    EXPECT_EQ(plain.contentEncoding, "");
+    EXPECT_EQ(plain.vary, "Accept-Encoding");
+    for (int visit = 0; visit < 2; ++visit) { // the second from the compressed copy kept
+        const HttpReply zipped = Get("/kerno.js", "", "deflate, gzip;q=0.8");
+        EXPECT_EQ(zipped.contentEncoding, "gzip");
+        EXPECT_EQ(zipped.vary, "Accept-Encoding");
+        EXPECT_LT(zipped.body.size(), script.size() / 4);
+        EXPECT_EQ(Gunzip(zipped.body), script);
+        EXPECT_NE(zipped.etag, plain.etag); // each encoding has its own tag
+        EXPECT_EQ(Get("/kerno.js", zipped.etag, "gzip").status, 304u);
+    }
+    const HttpReply picture = Get("/card.png", "", "gzip");
+    EXPECT_EQ(picture.contentEncoding, "");
+    EXPECT_EQ(picture.body, script);
+    std::filesystem::remove_all(root);
+}
+
+TEST(StaticFilesTest, AcceptEncodingTakesGzipUnlessWeightedZero) {
+    const std::pair<const char*, bool> cases[] = {
+        {"gzip", true},        {"deflate, gzip;q=0.5", true}, {"br;q=1.0, *", true},
+        {" gzip ; q=1", true}, {"gzip;q=0", false},           {"gzip; q=0.000, br", false},
+        {"", false},           {"identity", false},           {"xgzip, gzipx", false},
+        {"*;q=0", false},
+    };
+    for (const auto& [header, takes] : cases) EXPECT_EQ(StaticFiles::TakesGzip(header), takes) << header;
 }
 
 } // namespace kerno

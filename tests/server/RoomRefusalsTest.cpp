@@ -21,6 +21,12 @@ struct RoomState {
     bool operator==(const RoomState&) const = default;
 };
 
+void PrintTo(const RoomState& s, std::ostream* out) {
+    *out << "message " << s.messageNo << ", " << SrvRoom::StatusName(s.status) << ", time " << s.eventTime
+         << (s.paused ? ", paused" : "") << ", bid " << s.choosedBid << ", card \"" << s.choosedCard
+         << "\", owed " << s.owed;
+}
+
 RoomState StateOf(const SrvRoom& room) {
     return {room.messageNo,  room.status,      room.EventTime,         room.isRoomInPause,
             room.choosedBid, room.choosedCard, room.CG.UnoNbCardToPick};
@@ -252,6 +258,93 @@ TEST(RoomRefusals, AnUnoDrawTakesWhatIsOwedOrOneWhateverTheMessageAsks) {
         EXPECT_EQ(d.Last("SPC")->i2, c.drawn) << c.asked << " asked, " << c.owed << " owed";
         EXPECT_EQ(stock - d.room->list_cards_in_deck.size(), static_cast<std::size_t>(c.drawn));
         EXPECT_EQ(d.room->CG.UnoNbCardToPick, 0);
+    }
+}
+
+// An Uno draw belongs to the wait for the seat's own card: in every other status, even while that
+// seat is the one to move, it is refused and changes nothing.
+TEST(RoomRefusals, AnUnoDrawIsRefusedInEveryStatusButTheTurnsWait) {
+    RoomDriver d(6, 51, {-1, -2, -3, kMe});
+    d.Start();
+    while (!(d.room->status == SrvRoom::Status::WaitingPlayerToPlay && d.room->CurrentPlayerId == kMe))
+        ASSERT_TRUE(d.StepUntil("PYT"));
+    const auto draw = [&] { return d.Send("PAPC", kMe, [](MessageStruct& m) { m.PlayerTarget = kMe; }); };
+    const std::size_t stock = d.room->list_cards_in_deck.size();
+    const int hand = d.room->CG.getPlayerNbCards(4);
+    LogCapture capture;
+    for (int s = 0; s <= static_cast<int>(SrvRoom::Status::GameOver); ++s) {
+        const auto status = static_cast<SrvRoom::Status>(s);
+        if (status == SrvRoom::Status::WaitingPlayerToPlay) continue;
+        d.room->status = status;
+        capture.lines.clear();
+        const RoomState before = StateOf(*d.room);
+        EXPECT_EQ(draw(), SrvRoom::Intake::Refused) << SrvRoom::StatusName(status);
+        EXPECT_TRUE(capture.Contains("\"PAPC\" from seat 4 refused: not this seat's turn to draw"))
+            << SrvRoom::StatusName(status);
+        EXPECT_EQ(StateOf(*d.room), before) << SrvRoom::StatusName(status);
+        EXPECT_EQ(d.room->list_cards_in_deck.size(), stock) << SrvRoom::StatusName(status);
+        EXPECT_EQ(d.room->CG.getPlayerNbCards(4), hand) << SrvRoom::StatusName(status);
+    }
+    d.room->status = SrvRoom::Status::WaitingPlayerToPlay;
+    EXPECT_EQ(draw(), SrvRoom::Intake::Accepted);
+    EXPECT_EQ(d.room->CG.getPlayerNbCards(4), hand + 1);
+}
+
+// A person who leaves while his gift or his Uno draw is awaited: the turn is the robot's, his late
+// answer (from his old seat or through another seat) changes nothing, and the robot's own move ends the
+// turn.
+TEST(RoomRefusals, ADepartedPersonsPendingTurnIsTheRobotsOnTheGiftAndDrawPaths) {
+    constexpr int kLeaver = 1003;
+    for (int game : {2, 6}) {
+        const bool uno = game == 6;
+        RoomDriver d(game, 70 + game, {-1, -2, kLeaver, kMe});
+        d.Start();
+        const SrvRoom::Status waiting =
+            uno ? SrvRoom::Status::WaitingPlayerToPlay : SrvRoom::Status::WaitingPlayerToBid;
+        for (int i = 0; i < 2000 && !(d.room->status == waiting && d.room->CurrentPlayerId == kLeaver); ++i)
+            d.Step();
+        ASSERT_EQ(d.room->CurrentPlayerId, kLeaver) << game;
+        auto& CG = d.room->CG;
+        // His own choice of gift, unlike the robot's proposal: the last three cards of his hand.
+        std::vector<std::string> his;
+        for (const std::string& card : CardGameRules52::cardCod)
+            if (!uno && CG.isInHand(CG.getCardIndex(card), 3)) his.insert(his.begin(), card);
+        const auto proposal = CG.LeekhaGift[2];
+        d.room->Leave(kLeaver);
+        EXPECT_EQ(d.room->CurrentPlayerId, -3) << game;
+
+        const RoomState before = StateOf(*d.room);
+        const std::size_t stock = d.room->list_cards_in_deck.size();
+        const auto late = [&](MessageStruct& m) {
+            m.CodeMsg = uno ? "PAPC" : "BPC";
+            m.PlayerSender = m.PlayerTarget = kLeaver;
+            if (his.size() < 3) return;
+            m.s1 = his[0];
+            m.s2 = his[1];
+            m.s3 = his[2];
+        };
+        EXPECT_EQ(d.Send("", kLeaver, late), SrvRoom::Intake::Refused) << game << ": from his old seat";
+        MessageStruct through;
+        late(through);
+        EXPECT_EQ(d.room->ReceiveFrom(4, through), SrvRoom::Intake::Refused) << game << ": through seat 4";
+        MessageStruct asRobot = through;
+        asRobot.PlayerSender = asRobot.PlayerTarget = -3;
+        EXPECT_EQ(d.room->ReceiveFrom(4, asRobot), SrvRoom::Intake::Refused) << game << ": as the robot";
+        EXPECT_EQ(StateOf(*d.room), before) << game;
+        EXPECT_EQ(CG.LeekhaGift[2], proposal) << game;
+        EXPECT_EQ(d.room->list_cards_in_deck.size(), stock) << game;
+
+        const int held = CG.getPlayerNbCards(3);
+        for (int i = 0; i < 200 && d.room->status == waiting && CG.currentPlayer == 3; ++i) d.Step();
+        EXPECT_FALSE(CG.currentPlayer == 3 && d.room->status == waiting) << game << ": the turn never ended";
+        if (uno) {
+            EXPECT_NE(CG.getPlayerNbCards(3), held) << "the robot neither played nor drew";
+        } else {
+            ASSERT_NE(d.Last("BPB"), nullptr);
+            EXPECT_EQ(d.Last("BPB")->PlayerTarget, -3);
+            EXPECT_EQ(d.Last("BPB")->s1 + d.Last("BPB")->s2 + d.Last("BPB")->s3,
+                      proposal[0].first + proposal[1].first + proposal[2].first);
+        }
     }
 }
 
