@@ -94,8 +94,9 @@ private:
     void sceneChanged(SessionId id, const std::string& scene);
     // "LCACR" opens a new room; quick play ("LCAQP") takes a free seat where most people wait first.
     void createRoom(SessionId id, int gameType, bool quickPlay);
-    // The person takes the seat; refused, he is at no room again.
-    void seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& room, int seat);
+    // The person takes the seat; refused, he is at no room again, unless quick play tries are left.
+    void seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& room, int seat, int quickPlayTries = 0);
+    static constexpr int QuickPlayTries = 3;
     void joinRoom(SessionId id, int roomId, int seat);
     void returnToHeldSeat(ClientSession& s);
     // Robot play on his seat; after a dropped connection the seat is handed back when he returns.

@@ -56,7 +56,7 @@ void GameServerApp::createRoom(SessionId id, int gameType, bool quickPlay) {
     const Lobby::Place place = quickPlay ? lobby.QuickPlay(gameType) : lobby.Create(gameType);
     if (!place.room) return;
     s->lobbyGameType = gameType;
-    seatAt(*s, place.room, place.seat);
+    seatAt(*s, place.room, place.seat, quickPlay ? QuickPlayTries : 0);
 }
 
 void GameServerApp::joinRoom(SessionId id, int roomId, int seat) {
@@ -81,13 +81,22 @@ void GameServerApp::joinRoom(SessionId id, int roomId, int seat) {
     seatAt(*s, room, seat);
 }
 
-void GameServerApp::seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& room, int seat) {
+void GameServerApp::seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& room, int seat,
+                           int quickPlayTries) {
     s.room = room;
     const SessionId id = s.info.id;
-    room->Join(personOf(s), seat, [this, id, room](bool seated) {
+    const int gameType = s.lobbyGameType;
+    room->Join(personOf(s), seat, [this, id, room, gameType, quickPlayTries](bool seated) {
         if (seated) return;
         std::lock_guard guard(lock);
-        if (ClientSession* again = find(id); again && again->room == room) again->room = nullptr;
+        ClientSession* again = find(id);
+        if (!again || again->room != room) return;
+        again->room = nullptr;
+        // The promised seat went to someone else first: a quick play looks again, the last time in a
+        // room of its own.
+        if (quickPlayTries == 0) return;
+        const Lobby::Place place = quickPlayTries > 1 ? lobby.QuickPlay(gameType) : lobby.Create(gameType);
+        if (place.room) seatAt(*again, place.room, place.seat, quickPlayTries - 1);
     });
 }
 

@@ -189,11 +189,11 @@ void OnlineRoom::seat(const Person& person, int s, bool returning, const Seated&
     profile.Password.clear();
     profile.IP_port.clear();
     const bool refused = closed || room.Join(s, profile) == SrvRoom::Seating::Refused;
-    {
-        std::lock_guard guard(listingLock);
-        claimed[s - 1] = false;
-    }
     if (refused) {
+        {
+            std::lock_guard guard(listingLock);
+            claimed[s - 1] = false;
+        }
         logRefused(roomId, person.accountId, "seat " + std::to_string(s) + " is not free");
         done(false);
         return;
@@ -328,6 +328,10 @@ void OnlineRoom::publish() {
     {
         std::lock_guard guard(listingLock);
         listing = std::move(next);
+        // A promise ends once the listing shows the person on the seat, never before: in between the
+        // lobby would see the seat free and promise it again.
+        for (int s = 1; s <= 4; ++s)
+            if (personAt[s - 1]) claimed[s - 1] = false;
     }
     reportState();
 }

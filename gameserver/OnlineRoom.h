@@ -119,7 +119,7 @@ private:
 
     mutable std::mutex listingLock;
     Listing listing;
-    std::array<bool, 4> claimed{}; // seats promised, their joins not run yet
+    std::array<bool, 4> claimed{}; // seats promised, not yet listed as taken
 };
 
 } // namespace kerno

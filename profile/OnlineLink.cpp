@@ -8,6 +8,7 @@
 #include "net/WebSocket_Client.h"
 #include "profile/PlayerPicture.h"
 #include "profile/ProfileManager.h"
+#include "protocol/DataManager.h"
 #include "ui/Scene.h"
 
 namespace kerno {
@@ -54,11 +55,21 @@ OnlineLink::~OnlineLink() {
 }
 
 void OnlineLink::Update() {
+    const Scene* current = Scene::Current();
+    const std::string scene = current ? current->name : "";
     for (auto* transport : {static_cast<Transport*>(tcp.get()), static_cast<Transport*>(ws.get())})
         for (LinkEvent e : transport->TakeLinkEvents()) {
             if (e == LinkEvent::Connected) Connected();
-            if (e == LinkEvent::Disconnected) Disconnected();
+            if (e == LinkEvent::Disconnected) Disconnected(scene);
         }
+    // An online table learns of the loss only from the connection being offline: no new connection
+    // until it has left. A connection that dropped (not one the player or the server ended) is then
+    // tried again at once; later attempts follow the profile layer's 30-second check.
+    if (reconnectDue && (scene != "Game" || DataManager::isSingleMode)) {
+        reconnectDue = false;
+        if (Network::isServerReady && !ProfileManager::isDisconectedByServer) Network::ConnectServer();
+    }
+    shownLastFrame = scene;
     std::vector<std::pair<std::string, std::string>> arrived;
     {
         std::lock_guard guard(picturesLock);
@@ -74,14 +85,12 @@ void OnlineLink::Connected() {
     ProfileManager::SendMsgConnectionLogin(p.NickName, p.Password);
 }
 
-void OnlineLink::Disconnected() {
-    const Scene* scene = Scene::Current();
-    const std::string name = scene ? scene->name : "";
-    // The table goes back to the lobby itself and waits there to be seated again.
-    if (name != "Menu" && name != "Game" && !name.empty()) ProfileManager::GoToScene("Menu");
-    // A connection that dropped (not one the player or the server ended) is tried again at once;
-    // later attempts follow the profile layer's 30-second check.
-    if (Network::isServerReady && !ProfileManager::isDisconectedByServer) Network::ConnectServer();
+void OnlineLink::Disconnected(const std::string& scene) {
+    // The table goes back to the lobby itself, maybe already in the last frame, and waits there to be
+    // seated again.
+    const bool table = scene == "Game" || shownLastFrame == "Game";
+    if (!table && scene != "Menu" && !scene.empty()) ProfileManager::GoToScene("Menu");
+    reconnectDue = true;
 }
 
 } // namespace kerno

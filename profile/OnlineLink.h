@@ -14,7 +14,8 @@ class WebSocket_Client;
 // The client's connections to the game server, as the profile layer uses them: builds the TCP and
 // WebSocket transports from the settings (or the command line), plugs them into the router, and
 // each frame, on the main thread, logs in when a connection opens and leaves the screen when it
-// drops (the table leaves for the lobby by itself).
+// drops (the table leaves for the lobby by itself, seeing the connection offline, and only then
+// does the link connect again).
 class OnlineLink {
 public:
     struct Options {
@@ -35,12 +36,15 @@ public:
 
 private:
     void Connected();
-    void Disconnected();
+    // The scene shown when the loss was taken.
+    void Disconnected(const std::string& scene);
 
     std::shared_ptr<NetworkClient> tcp;
     std::shared_ptr<WebSocket_Client> ws;
     std::mutex picturesLock; // pictures of the picture channel, waiting for the main thread
     std::vector<std::pair<std::string, std::string>> pictures;
+    bool reconnectDue = false; // a connection dropped; tried again once no online table is shown
+    std::string shownLastFrame;
 };
 
 } // namespace kerno

@@ -152,6 +152,10 @@ private:
                 ScreenshotSoon("online-table");
                 dealtHere = true;
             }
+            if (GameManager* table = GameTable::Of(*scene); table && table->is_Player4Active == robotPlays) {
+                robotPlays = !robotPlays;
+                Say(robotPlays ? "robot plays for him" : "he plays himself");
+            }
             if (GameManager* table = GameTable::Of(*scene); table && table->isGameOver) {
                 Say("game-over");
                 done = true;
@@ -225,7 +229,7 @@ private:
     std::set<std::string> reported;
     std::string shotName;
     int shotInFrames = 0, framesWithRooms = 0;
-    bool loggedIn = false, autoAsked = false, dealtHere = false, done = false;
+    bool loggedIn = false, autoAsked = false, dealtHere = false, robotPlays = false, done = false;
 };
 
 } // namespace

@@ -59,6 +59,9 @@ TEST_P(OnlineEndToEndTest, TwoPeopleSignUpMeetInTheLobbyAndPlayToGameOver) {
 
     EXPECT_EQ(layla.Await("hand", 60), "hand 1");
     EXPECT_EQ(nadim.Await("hand", 60), "hand 1");
+    // Each table's Auto button path: the server's robot plays the seat and the table follows it.
+    EXPECT_NE(layla.Await("robot plays for him", 60), "");
+    EXPECT_NE(nadim.Await("robot plays for him", 60), "");
     EXPECT_EQ(layla.Await("game-over", GameBound), "game-over") << layla.Told();
     EXPECT_EQ(nadim.Await("game-over", 30), "game-over") << nadim.Told();
 }
@@ -70,12 +73,16 @@ INSTANTIATE_TEST_SUITE_P(Games, OnlineEndToEndTest,
                                            OnlineCase{"Leekha", 2, "tcp"}, OnlineCase{"Uno", 6, "tcp"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OnlineDropTest, ADroppedConnectionMidHandComesBackToItsSeatByItself) {
+class OnlineDropTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OnlineDropTest, ADroppedConnectionMidHandComesBackToItsSeatByItself) {
     ServerProcess server{ServerOptions()};
     ASSERT_NE(server.textPort, 0) << "no listening line from kerno-server";
-    CuttableProxy network(server.textPort);
-    ClientProcess layla("Layla",
-                        ClientOptions("127.0.0.1:" + std::to_string(network.port), "tcp", 1, "create"));
+    const bool ws = std::string(GetParam()) == "ws";
+    CuttableProxy network(ws ? server.webPort : server.textPort);
+    const std::string port = std::to_string(network.port);
+    ClientProcess layla("Layla", ClientOptions(ws ? "ws://127.0.0.1:" + port + "/WS" : "127.0.0.1:" + port,
+                                               GetParam(), 1, "create"));
     const std::string room = layla.Await("room", 60);
     ASSERT_NE(room, "");
     ASSERT_EQ(layla.Await("at hand", 60), "at hand 1");
@@ -89,6 +96,9 @@ TEST(OnlineDropTest, ADroppedConnectionMidHandComesBackToItsSeatByItself) {
     EXPECT_NE(caughtUp, "") << "the catch-up brings the hand under way: " << layla.Told();
     EXPECT_EQ(layla.Await("game-over", GameBound), "game-over") << layla.Told();
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, OnlineDropTest, ::testing::Values("tcp", "ws"),
+                         [](const auto& info) { return std::string(info.param); });
 
 class OnlineMeetingTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "../base/LogCapture.h"
 #include "OnlineTable.h"
+#include "gameserver/Lobby.h"
 #include "protocol/HiddenCard.h"
 #include "protocol/PlayerRoomData.h"
 #include "protocol/SortedScore.h"
@@ -314,6 +315,47 @@ TEST(OnlineQuickPlay, TwoAtOnceShareOneRoom) {
     ASSERT_TRUE(joined && room.DeSerialize(joined->x));
     EXPECT_EQ(room.PlayerIds[0], layla->id);
     EXPECT_EQ(room.PlayerIds[1], rami->id);
+}
+
+// The seat promised to a quick play stays promised until the listing shows its person: another quick
+// play looking in between gets the next seat, not the same one.
+TEST(OnlineQuickPlay, APromisedSeatStaysTakenWhileItsPersonSitsDown) {
+    ServerHarness h;
+    AppSettings settings;
+    Lobby lobby(h.io, settings, h.outbox, *h.accounts);
+    const Lobby::Place first = lobby.QuickPlay(6);
+    ASSERT_EQ(first.seat, 1);
+    // The room's own log line of the seating comes between the seating and its listing.
+    std::optional<OnlineRoom::Listing> seen;
+    LogCapture logs;
+    Log::SetConsoleSink([&](const std::string& line) {
+        if (line.find("sits at seat 1") != std::string::npos) seen = first.room->GetListing();
+    });
+    bool seated = false;
+    first.room->Join(OnlineRoom::Person{7, 1, ServerHarness::Profile("Layla", "")}, 1,
+                     [&](bool ok) { seated = ok; });
+    ASSERT_TRUE(h.RunUntil([&] { return seated; }));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->people, 1);
+    EXPECT_EQ(seen->lowestFreeSeat, 2);
+    EXPECT_EQ(lobby.QuickPlay(6).seat, 2);
+}
+
+// A quick play whose promised seat is held for a dropped person looks again and still gets a table.
+TEST(OnlineQuickPlay, ARefusedSeatSendsTheQuickPlayElsewhere) {
+    ServerHarness h(1);
+    OnlineTable table(h, 6);
+    LogCapture logs;
+    h.Close(table.second->session);
+    ASSERT_TRUE(h.RunUntil([&] { return logs.Contains("left seat 2, held for him"); }));
+    auto hoda = table.enter("Hoda");
+    hoda->Send("L", Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY, [](MessageStruct& m) { m.i1 = 6; });
+    EXPECT_TRUE(h.RunUntil(
+        [&] {
+            hoda->Poll();
+            return hoda->roomId != 0;
+        },
+        std::chrono::seconds(10)));
 }
 
 } // namespace

@@ -49,6 +49,16 @@ protected:
         EXPECT_EQ(Network::XorDecrypt(fpal->s2), "pw-1234");
     }
 
+    // Connected and logging in from the menu, then an online table shown: a bare scene of the table's
+    // name stands for one that has not looked at the connection yet. fd: the server's socket of it.
+    void ConnectUnderATable(int& fd) {
+        Open(MenuManager::Make());
+        fd = server.Accept();
+        ASSERT_GE(fd, 0);
+        ExpectLogIn(fd);
+        Open(std::make_unique<Scene>("Game"));
+    }
+
     LoopbackServer server;
     OnlineLink link{{"127.0.0.1:" + std::to_string(server.port), "tcp"}};
 };
@@ -115,6 +125,38 @@ TEST_F(OnlineMenuTest, AFirstVisitLogsInToNothingItsSignUpIsTheFirstMessage) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->CodeMsg, Consts::EV_PROFILE_PLAYER_ASK_CREATE);
     EXPECT_EQ(first->s2, "Nour7");
+}
+
+// An online table looks at the connection in its own frames and leaves for the lobby once it sees it
+// offline.
+TEST_F(OnlineMenuTest, UnderATableALostConnectionStaysLostUntilTheTableHasLeft) {
+    int first = -1;
+    ASSERT_NO_FATAL_FAILURE(ConnectUnderATable(first));
+    switches.clear();
+    ::shutdown(first, SHUT_RDWR);
+    ASSERT_TRUE(FramesUntil([] { return !Network::isConnected(); }));
+    link.Update();
+    EXPECT_EQ(server.Accept(), -1) << "connected again under the table";
+    EXPECT_FALSE(Network::isConnected());
+    EXPECT_TRUE(switches.empty());
+
+    Open(Lobby::Make());
+    link.Update();
+    EXPECT_GE(server.Accept(), 0) << "connected again once the table has left";
+}
+
+// The table saw the loss first and is already in the lobby when the link hears of it: it stays there.
+TEST_F(OnlineMenuTest, ATableThatLeftFirstKeepsItsLobby) {
+    int first = -1;
+    ASSERT_NO_FATAL_FAILURE(ConnectUnderATable(first));
+    link.Update();
+    ::shutdown(first, SHUT_RDWR);
+    ASSERT_TRUE(WaitFor([] { return !Network::isConnected(); }));
+    Open(Lobby::Make());
+    switches.clear();
+    link.Update();
+    EXPECT_TRUE(switches.empty());
+    EXPECT_GE(server.Accept(), 0);
 }
 
 } // namespace
