@@ -322,7 +322,7 @@ TEST(OnlineQuickPlay, TwoAtOnceShareOneRoom) {
 TEST(OnlineQuickPlay, APromisedSeatStaysTakenWhileItsPersonSitsDown) {
     ServerHarness h;
     AppSettings settings;
-    Lobby lobby(h.io, settings, h.outbox, *h.accounts);
+    Lobby lobby(h.io, settings, h.outbox, *h.accounts, nullptr);
     const Lobby::Place first = lobby.QuickPlay(6);
     ASSERT_EQ(first.seat, 1);
     // The room's own log line of the seating comes between the seating and its listing.
