@@ -5,6 +5,7 @@
 #include "table/CardManager.h"
 #include "table/Deck.h"
 #include "tests/table/LocalPlayerFixture.h"
+#include "ui/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -83,6 +84,17 @@ TEST_F(GameTableFixture, OneGameStartedIsCountedOnce) {
     EXPECT_TRUE(Find("PauseButtonOn")->active);
     Click(Find("PauseButton"));
     EXPECT_FALSE(Find("PauseButtonOn")->active);
+}
+
+// Every game's table is titled with its translated name, never with the missing-translation mark.
+TEST_F(GameTableFixture, EveryTableIsTitledWithItsGamesName) {
+    for (int game = 0; game < 7; ++game) {
+        SCOPED_TRACE(game);
+        Open(game);
+        ASSERT_TRUE(table->GO_GameName && table->GO_GameName->text);
+        EXPECT_EQ(table->GO_GameName->text->text, I18n::Translate(DataManager::gameNames[game]));
+        EXPECT_FALSE(table->GO_GameName->text->text.ends_with("**"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, WholeGame, ::testing::Range(0, 7));
