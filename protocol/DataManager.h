@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/GameType.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -24,8 +26,10 @@ public:
     // Mode and identity.
     static inline bool isSingleMode = true;
     static inline int typeGame = 6;
-    static inline const std::array<std::string, 8> gameNames = {"400",       "Tarneeb",     "Leekha", "Leekha JD",
-                                                                 "Leekha Spot", "Leekha Pip", "UNO",    "Hangman"};
+    // The card game of `typeGame`; a number outside the card games reads as 400.
+    static GameType CurrentGame() { return GameType::FromNumber(typeGame).value_or(GameType::Game400); }
+    static inline const std::array<std::string, 8> gameNames = {
+        "400", "Tarneeb", "Leekha", "Leekha JD", "Leekha Spot", "Leekha Pip", "UNO", "Hangman"};
     static inline int GameVersionClient = 209;
     static inline std::string gameVersionServer = "1.0";
     static inline int Localplayer_id = -1;

@@ -18,8 +18,6 @@ namespace kerno {
 
 namespace {
 
-constexpr int kGame400 = 0;
-constexpr int kTarneeb = 1;
 constexpr const char* kTrumps[] = {"C", "P", "K", "T"};
 
 } // namespace
@@ -56,7 +54,7 @@ void Bid::Bind(Node* root) {
 void Bid::ShowBidText(int value) {
     if (GO_BidText && GO_BidText->text) GO_BidText->text->text = std::to_string(value);
     if (!GO_BidInfo || !GO_BidInfo->text) return;
-    GO_BidInfo->SetActive(DataManager::typeGame == kGame400);
+    GO_BidInfo->SetActive(DataManager::CurrentGame().is400());
     GO_BidInfo->text->text = I18n::Translate("BidMinimum") + " " + std::to_string(currentPlayerMinBid) +
                              "     " + I18n::Translate("BidTotal") + " " + std::to_string(RunningTotal());
 }
@@ -69,9 +67,9 @@ int Bid::RunningTotal() const {
 
 // Pass only in Tarneeb when no bid is forced; confirm always in 400, otherwise once a bid is chosen.
 void Bid::RefreshButtons() {
-    const int game = DataManager::typeGame;
-    if (GO_PassButton) GO_PassButton->SetActive(game == kTarneeb && minTarneeb == 0);
-    if (GO_OKButton) GO_OKButton->SetActive(game == kGame400 || iBidToComfirm > 0);
+    const GameType game = DataManager::CurrentGame();
+    if (GO_PassButton) GO_PassButton->SetActive(game.isTarneeb() && minTarneeb == 0);
+    if (GO_OKButton) GO_OKButton->SetActive(game.is400() || iBidToComfirm > 0);
 }
 
 void Bid::bidChoiceBegin(int userId, int proposedBid, int order, const std::array<int, 4>& bids,
@@ -86,11 +84,11 @@ void Bid::bidChoiceBegin(int userId, int proposedBid, int order, const std::arra
                " order=" + std::to_string(order) + " min=" + std::to_string(lowestBid) + " type=" + trumpType,
            4);
     iBidToComfirm = proposedBid;
-    const int game = DataManager::typeGame;
-    if (GO_TarneebPanel) GO_TarneebPanel->SetActive(game != kGame400);
-    if (game != kGame400) ChangeTarneeb(trump);
+    const GameType game = DataManager::CurrentGame();
+    if (GO_TarneebPanel) GO_TarneebPanel->SetActive(!game.is400());
+    if (!game.is400()) ChangeTarneeb(trump);
     const bool nobodyBid = std::none_of(bids.begin(), bids.end(), [](int b) { return b > 0; });
-    if (game == kTarneeb && order == 4 && nobodyBid) {
+    if (game.isTarneeb() && order == 4 && nobodyBid) {
         minTarneeb = 7;
         iBidToComfirm = std::max(iBidToComfirm, 7);
     } else {
@@ -122,11 +120,11 @@ void Bid::CheckTarneebButtons() {
 }
 
 void Bid::BidPlus() {
-    const int game = DataManager::typeGame;
-    if (iBidToComfirm < (game == kTarneeb ? 13 : 10)) {
+    const GameType game = DataManager::CurrentGame();
+    if (iBidToComfirm < (game.isTarneeb() ? 13 : 10)) {
         TableHost::Sound(4);
         ++iBidToComfirm;
-        if (game == kTarneeb) iBidToComfirm = std::max(iBidToComfirm, currentPlayerMinBid);
+        if (game.isTarneeb()) iBidToComfirm = std::max(iBidToComfirm, currentPlayerMinBid);
         RefreshButtons();
     }
     ShowBidText(iBidToComfirm);
@@ -159,7 +157,7 @@ void Bid::bidChoiceEnd() {
         Log::w("Bid alreday confirmed !!!", 4);
         return;
     }
-    if (DataManager::typeGame == kTarneeb) {
+    if (DataManager::CurrentGame().isTarneeb()) {
         const int v = iBidToComfirm == 0 ? -1 : iBidToComfirm;
         const bool outbid = std::all_of(bidPlayer.begin(), bidPlayer.end(), [v](int b) { return b >= v; });
         bidNumber = outbid ? -1 : v;

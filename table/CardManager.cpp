@@ -163,7 +163,7 @@ void CardManager::ChangeParent(Node* anchor, const std::string& newState, double
         updateCardImage();
         SetPosition(0, 0, 0, -1);
         float turn = anchor->WorldRotation() - (anchor->Parent() ? anchor->Parent()->WorldRotation() : 0);
-        if (DataManager::typeGame == 6) turn += static_cast<float>(TableHost::Random(-10, 10));
+        if (DataManager::CurrentGame().isUno()) turn += static_cast<float>(TableHost::Random(-10, 10));
         SetRotation(turn, 1);
     } else if (state == "WinnedCard") {
         Tween::Cancel(node);

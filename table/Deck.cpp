@@ -15,7 +15,6 @@ namespace kerno {
 
 namespace {
 
-constexpr int kUnoGame = 6;
 constexpr Vec3 kDeckAside{180, -170, 0};
 
 Sequence SlideAside(NodeRef deck, Vec3 start, double duration) {
@@ -84,7 +83,7 @@ void Deck::CreateDeck() {
 
 void Deck::Fill() {
     TableHost::Sound(20);
-    const bool uno = DataManager::typeGame == kUnoGame;
+    const bool uno = DataManager::CurrentGame().isUno();
     const auto& codes = uno ? CardGameRules52::cardCodUno : CardGameRules52::cardCod;
     for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
         auto copy = cardTemplate->Clone();

@@ -111,7 +111,7 @@ void GameManager::FindSceneElements() {
             if (Timer* t = bar->Get<Timer>()) t->onWarning = [] { TableHost::Sound(21); };
     TranslateLabels(root);
     // In UNO the box holds each seat's last card, not a trick.
-    if (DataManager::typeGame == 6)
+    if (DataManager::CurrentGame().isUno())
         if (Node* title = root.FindRecursiveOrNull("LastTrick");
             title && (title = title->find_or_null("Title")))
             SetText(title, I18n::Translate("LastCards"));
@@ -201,19 +201,18 @@ void GameManager::Start() {
     Network::ConnectServer();
     InitPlayers();
     ShowArrow(-1);
-    const int game = DataManager::typeGame;
-    if (game != 0 && game != 1)
+    const GameType game = DataManager::CurrentGame();
+    if (!game.isPartnership())
         if (Node* t = Canvas ? Canvas->FindObjectRecursively("Tarneeb") : nullptr) t->active = false;
-    if (play->GO_TarneebG) play->GO_TarneebG->active = game == 0;
-    if (play->GO_ROTATION_SENS) play->GO_ROTATION_SENS->active = game == 6;
+    if (play->GO_TarneebG) play->GO_TarneebG->active = game.is400();
+    if (play->GO_ROTATION_SENS) play->GO_ROTATION_SENS->active = game.isUno();
 }
 
 void GameManager::InitPlayers() {
     if (DataManager::isSingleMode) {
         const PlayerData me = SingleLineUp::Local();
         Log::w("InitPlayers Single Player", 1);
-        srvRoom = std::make_unique<SrvRoom>(
-            RoomSettings::Single(GameType::FromNumber(DataManager::typeGame).value_or(GameType::Game400)));
+        srvRoom = std::make_unique<SrvRoom>(RoomSettings::Single(DataManager::CurrentGame()));
         // The local seat's view, as a server would send it: the robots' cards are backs.
         srvRoom->SetSeatDelivery([](int, int, const std::string& text, const std::string& dest) {
             for (const std::string& one : TextFields::Split(text, DataManager::MSG_SEP_LINE[0]))
@@ -396,7 +395,7 @@ void GameManager::ev_room_event(MessageStruct& m) {
     const std::string& c = m.CodeMsg;
     if (c == Consts::EV_NEW_GAME) {
         play->SetActivePlayerHand(nullptr);
-        ShowPlayerMsg(3, I18n::Translate("NewGame"), DataManager::typeGame == 6 ? 3 : 5);
+        ShowPlayerMsg(3, I18n::Translate("NewGame"), DataManager::CurrentGame().isUno() ? 3 : 5);
         Log::w("Sending EV_START_GAME ...", 1);
         MessageStruct gs = RoomMessage(Consts::EV_START_GAME);
         gs.PlayerTarget = -99;

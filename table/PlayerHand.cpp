@@ -20,7 +20,6 @@ namespace kerno {
 namespace {
 
 constexpr int kLocalSeat = 4;
-constexpr int kUnoGame = 6;
 
 void StartSequence(Node* owner, Sequence s) {
     if (Scene* scene = owner ? owner->GetScene() : nullptr) scene->sequences.Start(std::move(s), owner);
@@ -188,7 +187,7 @@ void PlayerHand::HandArrange() {
 void PlayerHand::markValid(const std::string& leadType) {
     if (userId < 0) return;
     for (CardManager* card : hand) {
-        if (DataManager::typeGame == kUnoGame) {
+        if (DataManager::CurrentGame().isUno()) {
             const std::string& code = card->cardCod;
             std::string Lf = leadType.substr(0, 1), Lr = leadType.size() > 1 ? leadType.substr(1) : "";
             std::string Cf = code.substr(0, 1), Cr = code.size() > 1 ? code.substr(1) : "";

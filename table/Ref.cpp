@@ -5,9 +5,7 @@
 
 namespace kerno {
 
-namespace {
-constexpr int kUnoGame = 6;
-}
+namespace {}
 
 Ref::Ref(int typeGame) : typeGame(typeGame) {
     Instance = this;
@@ -21,7 +19,7 @@ Ref::Ref(int typeGame) : typeGame(typeGame) {
     }
     for (int i = 0; i <= 4; ++i) ListCardGlow.push_back("glows/Glow" + std::to_string(i));
     TarneebG = {"trumps/C", "trumps/P", "trumps/K", "trumps/T"};
-    const auto& backs = typeGame == kUnoGame ? ListCardVideUno : ListCardVide;
+    const auto& backs = typeGame == GameType::Uno ? ListCardVideUno : ListCardVide;
     indexCardVide = TableHost::Random(0, static_cast<int>(backs.size()) - 1);
 }
 
@@ -30,21 +28,21 @@ Ref::~Ref() {
 }
 
 std::string Ref::GetCardImage(int order) const {
-    const auto& faces = typeGame == kUnoGame ? ListCardUno : ListCardImage;
+    const auto& faces = typeGame == GameType::Uno ? ListCardUno : ListCardImage;
     return order >= 0 && order < static_cast<int>(faces.size()) ? faces[order] : "";
 }
 
 std::string Ref::GetCardImageByCode(const std::string& code) const {
     if (code.empty()) return "";
-    const auto& faces = typeGame == kUnoGame ? ListCardUno : ListCardImage;
-    const std::string folder = typeGame == kUnoGame ? "uno/" : "cards/";
+    const auto& faces = typeGame == GameType::Uno ? ListCardUno : ListCardImage;
+    const std::string folder = typeGame == GameType::Uno ? "uno/" : "cards/";
     for (const auto& face : faces)
         if (face == folder + code) return face;
     return "";
 }
 
 std::string Ref::GetCardVide() const {
-    const auto& backs = typeGame == kUnoGame ? ListCardVideUno : ListCardVide;
+    const auto& backs = typeGame == GameType::Uno ? ListCardVideUno : ListCardVide;
     return indexCardVide >= 0 && indexCardVide < static_cast<int>(backs.size()) ? backs[indexCardVide] : "";
 }
 

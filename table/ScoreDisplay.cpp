@@ -71,20 +71,20 @@ void GameManager::ShowScoresText(const std::string& x) {
         BidWarnning[seat] = f[17 + k];
     }
     bidderUserId = Number(f[21]);
-    const int game = DataManager::typeGame;
+    const GameType game = DataManager::CurrentGame();
     for (int k = 0; k < 4; ++k) {
         if (!GO_Scores[k] || !GO_Scores[k]->text) continue;
         std::string label;
-        if (game == 0) {
+        if (game.is400()) {
             SetScoreColor(k + 1);
             continue;
         }
-        if (game == 1) {
+        if (game.isTarneeb()) {
             label = std::to_string(scoreBID[k]) + "/" +
                     (bidPlayer[k] == -1 ? std::string("-")
                                         : std::to_string(bidPlayer[k]) + tbG(UserId[k] == bidderUserId)) +
                     ScoreText(k);
-        } else if (game >= 2 && game <= 5) {
+        } else if (game.isLeekha()) {
             label = I18n::Translate("Points") + ": " + std::to_string(scoreBID[k]) + ScoreText(k);
         } else {
             label = std::to_string(scoreHand[k]);
@@ -211,15 +211,16 @@ void GameManager::ShowScoresPanel(const std::string& s1) {
 // What the hand gave, read before the totals: tricks per team and the bids made or missed in 400 and
 // Tarneeb, the hand's points per seat in Leekha, the cards left per seat in UNO.
 std::string GameManager::HandSummary() const {
-    const int game = DataManager::typeGame;
+    const GameType game = DataManager::CurrentGame();
     const std::string sep = "   ·   ";
     std::string out = I18n::Translate("Hand") + " " + std::to_string(handNo) + ":  ";
-    if (game >= 2) {
+    if (!game.isPartnership()) {
         for (int k = 0; k < 4; ++k) {
             const PlayerHand* seat = PlayerHand::Instance[k];
             const std::string value =
-                game == 6 ? std::to_string(seat ? seat->hand.size() : 0) + " " + I18n::Translate("CardsLeft")
-                          : std::to_string(scoreBID[k]) + " " + I18n::Translate("Points");
+                game.isUno()
+                    ? std::to_string(seat ? seat->hand.size() : 0) + " " + I18n::Translate("CardsLeft")
+                    : std::to_string(scoreBID[k]) + " " + I18n::Translate("Points");
             out += (k ? sep : "") + NickNames[k] + " " + value;
         }
         return out;
@@ -229,13 +230,13 @@ std::string GameManager::HandSummary() const {
         const int a = team == 0 ? 3 : 0, b = team == 0 ? 1 : 2; // the local side first
         out += (team ? sep : "") + NickNames[a] + " & " + NickNames[b] + " " +
                std::to_string(scoreBID[a] + scoreBID[b]) + " " + I18n::Translate("Tricks");
-        if (game == 0)
+        if (game.is400())
             for (int k : {a, b})
                 if (bidPlayer[k] > 0)
                     out += "  " + NickNames[k] + " " + std::to_string(scoreBID[k]) + "/" +
                            std::to_string(bidPlayer[k]) + mark(k);
         for (int k : {a, b})
-            if (game == 1 && UserId[k] == bidderUserId && bidPlayer[k] > 0)
+            if (game.isTarneeb() && UserId[k] == bidderUserId && bidPlayer[k] > 0)
                 out += "  (" + I18n::Translate("Bid") + " " + std::to_string(bidPlayer[k]) + ": " +
                        I18n::Translate(scoreBID[a] + scoreBID[b] >= bidPlayer[k] ? "Made" : "Missed") + ")";
     }

@@ -24,12 +24,6 @@ namespace kerno {
 
 namespace {
 
-constexpr int kTarneeb = 1;
-
-bool IsLeekha() {
-    return DataManager::typeGame >= 2 && DataManager::typeGame <= 5;
-}
-
 std::vector<std::string> Fields(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -66,7 +60,7 @@ std::array<int, 4> BidsBySeat(const std::string& s1) {
 } // namespace
 
 void TablePlay::ev_bid_your_time_to_bid(const MessageStruct& m) {
-    if (IsLeekha()) {
+    if (DataManager::CurrentGame().isLeekha()) {
         LeekhaGiftTurn(m);
         return;
     }
@@ -91,7 +85,7 @@ void TablePlay::ev_bid_player_choose_bid(const MessageStruct& m) {
 }
 
 void TablePlay::ev_bid_player(const MessageStruct& m) {
-    if (IsLeekha()) {
+    if (DataManager::CurrentGame().isLeekha()) {
         LeekhaGiftMade(m);
         return;
     }
@@ -118,7 +112,7 @@ void TablePlay::ev_bid_player(const MessageStruct& m) {
 }
 
 void TablePlay::ev_bid_end(const MessageStruct& m) {
-    if (IsLeekha()) {
+    if (DataManager::CurrentGame().isLeekha()) {
         LeekhaGiftsHandedOver(m);
         return;
     }
@@ -126,7 +120,7 @@ void TablePlay::ev_bid_end(const MessageStruct& m) {
     if (m.s1 == "O") {
         TableHost::Sound(30);
         TableHost::Sound(30);
-        if (DataManager::typeGame == kTarneeb) {
+        if (DataManager::CurrentGame().isTarneeb()) {
             Tarneeb = m.s2;
             if (GO_TarneebG) GO_TarneebG->SetActive(true);
             if (ref) SetSprite(GO_TarneebG, ref->GetTarneebG(m.s2));

@@ -20,14 +20,7 @@ namespace kerno {
 
 namespace {
 
-constexpr int kGame400 = 0;
-constexpr int kTarneeb = 1;
-constexpr int kUnoGame = 6;
 constexpr int kUnoOpenCard = 7;
-
-bool IsLeekha(int game) {
-    return game >= 2 && game <= 5;
-}
 
 PlayerHand* LocalSeat() {
     return PlayerHand::Instance[3];
@@ -70,7 +63,7 @@ void TablePlay::ev_card_distribution(const MessageStruct& m) {
 }
 
 void TablePlay::DealFast(const MessageStruct& m) {
-    const int N = DataManager::typeGame == kUnoGame ? 7 : 13;
+    const int N = DataManager::CurrentGame().isUno() ? 7 : 13;
     const std::array<std::vector<std::string>, 4> lists{SplitCodes(m.s1), SplitCodes(m.s2), SplitCodes(m.s3),
                                                         SplitCodes(m.s4)};
     const std::array<int, 4> ids{m.i1, m.i2, m.i3, m.i4};
@@ -80,7 +73,7 @@ void TablePlay::DealFast(const MessageStruct& m) {
             if (i < static_cast<int>(lists[k].size()))
                 if (PlayerHand* seat = SeatForUser(ids[k]))
                     seat->TakeCard(HiddenHands::ForCode(lists[k][i], seat, shown), 0, 20);
-    if (DataManager::typeGame == kUnoGame) OpenUnoCard(m.s4);
+    if (DataManager::CurrentGame().isUno()) OpenUnoCard(m.s4);
     HandsArrange(0.5);
     if (Deck::Instance) Deck::Instance->EndPosition(1);
 }
@@ -90,7 +83,7 @@ Sequence TablePlay::DealSlow(MessageStruct m) {
     const double d = 0.1;
     Log::w("DistribuerCards Slow ...", 4);
     while (!Deck::Instance || !Deck::Instance->isDeckReady) co_await wait(d);
-    const int N = DataManager::typeGame == kUnoGame ? 7 : 13;
+    const int N = DataManager::CurrentGame().isUno() ? 7 : 13;
     const std::array<std::vector<std::string>, 4> lists{SplitCodes(m.s1), SplitCodes(m.s2), SplitCodes(m.s3),
                                                         SplitCodes(m.s4)};
     const std::array<int, 4> ids{m.i1, m.i2, m.i3, m.i4};
@@ -106,7 +99,7 @@ Sequence TablePlay::DealSlow(MessageStruct m) {
     if (DataManager::isLastEvent) co_await wait(1.5);
     HandsArrange(0.5);
     if (Deck::Instance) Deck::Instance->EndPosition(2);
-    if (DataManager::typeGame == kUnoGame) OpenUnoCard(m.s4);
+    if (DataManager::CurrentGame().isUno()) OpenUnoCard(m.s4);
 }
 
 void TablePlay::OpenUnoCard(const std::string& s4) {
@@ -141,7 +134,7 @@ void TablePlay::ev_player_your_time_to_play(const MessageStruct& m) {
 void TablePlay::onCardSelected(CardManager* card) {
     if (!card) return;
     PlayerHand* local = LocalSeat();
-    if (DataManager::typeGame == kUnoGame) {
+    if (DataManager::CurrentGame().isUno()) {
         Log::w("onCardSelected " + card->cardCod, 4);
         if (isPlayCardAllowed && local && ActivePlayerHand == local && card->state == "deck") {
             isPlayCardAllowed = false;
@@ -180,7 +173,7 @@ void TablePlay::onCardSelected(CardManager* card) {
 }
 
 std::string TablePlay::WhyNotPlayable() const {
-    if (DataManager::typeGame == kUnoGame) return I18n::Translate("HintUnoMatch");
+    if (DataManager::CurrentGame().isUno()) return I18n::Translate("HintUnoMatch");
     const std::string suit = CardGameRules52::getTarneebG(typeCardFirstPlayer);
     const bool red = typeCardFirstPlayer == "C" || typeCardFirstPlayer == "K";
     const std::string sign = red ? "<color=#FF6B6B>" + suit + "</color>" : suit;
@@ -241,7 +234,7 @@ void TablePlay::depositCard(const std::string& cardId, int userId, int special, 
                " order=" + std::to_string(order) + " special=" + std::to_string(special),
            4);
     RotationAnimation(1);
-    if (DataManager::typeGame == kUnoGame && seat && ref)
+    if (DataManager::CurrentGame().isUno() && seat && ref)
         SetSprite(GO_LastPlayedCards[seat->player_no - 1], ref->GetCardImageByCode(card->cardCod));
     if (!seat) return;
     if (cardId.empty()) {
@@ -258,7 +251,7 @@ void TablePlay::depositCard(const std::string& cardId, int userId, int special, 
         if (ownSeat) card->playedOrder = order;
     }
     if (ownSeat) {
-        Node* anchor = GO_TableCards[DataManager::typeGame == kUnoGame ? 4 : card->player_no - 1];
+        Node* anchor = GO_TableCards[DataManager::CurrentGame().isUno() ? 4 : card->player_no - 1];
         card->ChangeParent(anchor, "table", 0);
     }
     seat->removeFromHand(card->entityId, special);
@@ -276,8 +269,8 @@ void TablePlay::depositCardLater(const std::string& cardId, int userId, int spec
 void TablePlay::ev_trick_end(const MessageStruct& m) {
     isPlayCardAllowed = false;
     host.setHandTrickNo(m.handNo, m.trickNo);
-    const int game = DataManager::typeGame;
-    if (game == kUnoGame) return;
+    const GameType game = DataManager::CurrentGame();
+    if (game.isUno()) return;
     handNo = m.handNo;
     trickNo = m.trickNo;
     PlayerOrder = m.playerOrder;
@@ -286,7 +279,7 @@ void TablePlay::ev_trick_end(const MessageStruct& m) {
         m.PlayerTarget >= 1 && m.PlayerTarget <= 4 ? playedCards[m.PlayerTarget - 1] : std::string();
     host.ShowScoresText(m.x);
     isPlayCardAllowed = false;
-    if (IsLeekha(game) && trickNo == 0) {
+    if (game.isLeekha() && trickNo == 0) {
         Log::w("======== traitement Gift", 4);
         isLeekhaGiftTime = false;
         return;
@@ -297,7 +290,7 @@ void TablePlay::ev_trick_end(const MessageStruct& m) {
     const int w = winner->player_no;
     if (m.PlayerTarget >= 1 && m.PlayerTarget <= 4) roomSeatOffset = w - m.PlayerTarget;
     if (m.i1 != 0) {
-        const bool bidGame = game == kGame400 || game == kTarneeb;
+        const bool bidGame = game.isPartnership();
         const int color = (m.i1 > 0) == bidGame ? 3 : 5;
         const std::string text = m.i1 > 0 ? "+" + std::to_string(m.i1) : std::to_string(m.i1);
         host.FlottingText(text, color, DeckPoint(), ScoreLabelPoint(w - 1), 60, 1);
@@ -309,7 +302,7 @@ void TablePlay::ev_trick_end(const MessageStruct& m) {
                    " card=" + winningCard,
                5);
     }
-    if (game == kGame400) {
+    if (game.is400()) {
         const int tricks = host.ScoreBid(w - 1);
         if (tricks == host.BidOf(w - 1)) TableHost::Sound(tricks >= 5 ? 27 : 26);
     }

@@ -15,11 +15,7 @@
 
 namespace kerno {
 
-namespace {
-
-constexpr int kUnoGame = 6;
-
-} // namespace
+namespace {} // namespace
 
 void TablePlay::AskToPickCards(int n) {
     const int id = ActivePlayerHand ? ActivePlayerHand->userId : DataManager::Localplayer_id;
@@ -28,7 +24,7 @@ void TablePlay::AskToPickCards(int n) {
 
 // The deck stands for its top card: a press on the player's turn asks the room for one card.
 void TablePlay::OnDeckPressed() {
-    if (DataManager::typeGame != kUnoGame || !Deck::Instance) return;
+    if (!DataManager::CurrentGame().isUno() || !Deck::Instance) return;
     Deck* deck = Deck::Instance;
     auto it = std::find_if(deck->cardInfo.rbegin(), deck->cardInfo.rend(),
                            [](CardManager* c) { return c->state == "deck"; });
@@ -43,7 +39,7 @@ void TablePlay::ev_send_picked_card(const MessageStruct& m) {
                       60, 1);
     std::vector<std::string> codes = SplitCodes(m.s1);
     const int n = std::min(m.i2, static_cast<int>(codes.size()));
-    const bool uno = DataManager::typeGame == kUnoGame;
+    const bool uno = DataManager::CurrentGame().isUno();
     for (int i = 0; i < n; ++i)
         seat->TakeCard(HiddenHands::ForCode(codes[i], seat), uno ? 1 + 0.2 * i : 0, 3);
     HandsArrange(2);
@@ -56,7 +52,7 @@ void TablePlay::ev_send_picked_card(const MessageStruct& m) {
 
 void TablePlay::ev_card_from_table_to_deck(const MessageStruct& m) {
     TableHost::Sound(56);
-    if (DataManager::typeGame == kUnoGame) CardFromTableToDeck(m.s1);
+    if (DataManager::CurrentGame().isUno()) CardFromTableToDeck(m.s1);
 }
 
 void TablePlay::CardFromTableToDeck(const std::string& code) {
