@@ -141,8 +141,8 @@ OnlineRoom::Listing OnlineRoom::GetListing() const {
     Listing shown = listing;
     shown.lowestFreeSeat = 0;
     for (int s = 1; s <= 4; ++s) {
-        if (claimed[s - 1] && !shown.personAt[s - 1]) ++shown.people;
-        if (!claimed[s - 1] && !shown.personAt[s - 1] && shown.lowestFreeSeat == 0) shown.lowestFreeSeat = s;
+        if (claimed[s - 1] && !shown.takenAt[s - 1]) ++shown.people;
+        if (!claimed[s - 1] && !shown.takenAt[s - 1] && shown.lowestFreeSeat == 0) shown.lowestFreeSeat = s;
     }
     shown.hasFreeSeat = shown.lowestFreeSeat != 0 && !shown.closed;
     return shown;
@@ -152,7 +152,7 @@ int OnlineRoom::ClaimFreeSeat() {
     std::lock_guard guard(listingLock);
     if (listing.closed) return 0;
     for (int s = 1; s <= 4; ++s)
-        if (!claimed[s - 1] && !listing.personAt[s - 1]) {
+        if (!claimed[s - 1] && !listing.takenAt[s - 1]) {
             claimed[s - 1] = true;
             return s;
         }
@@ -308,10 +308,11 @@ bool OnlineRoom::nobodyLeft() {
 void OnlineRoom::publish() {
     int people = 0, lowestFree = 0;
     std::array<int, 4> scores{};
-    std::array<bool, 4> personAt{};
+    std::array<bool, 4> personAt{}, takenAt{};
     for (int s = 1; s <= 4; ++s) {
         personAt[s - 1] = room.isPersonAt(s);
-        if (personAt[s - 1])
+        takenAt[s - 1] = personAt[s - 1] || room.isHeld(s);
+        if (takenAt[s - 1])
             ++people;
         else if (lowestFree == 0)
             lowestFree = s;
@@ -324,6 +325,7 @@ void OnlineRoom::publish() {
                  people,
                  lowestFree,
                  personAt,
+                 takenAt,
                  ServerMessages::RoomRecord(roomId, room.Game().Number(), room.Players, scores)};
     {
         std::lock_guard guard(listingLock);

@@ -37,9 +37,11 @@ public:
         bool hasFreeSeat = false;
         bool closed = false;
         int people = 0;
-        // 1-4, or 0 when every seat has a person.
+        // 1-4, or 0 when every seat is taken.
         int lowestFreeSeat = 0;
         std::array<bool, 4> personAt{};
+        // A person sits there or the seat is held for one who left: not offered to anyone else.
+        std::array<bool, 4> takenAt{};
         std::string record;
     };
     struct Person {

@@ -168,6 +168,8 @@ public:
     // The seat 1-4 the person sits at or is held for; 0 when none.
     int SeatOf(int user_id) const;
     bool isPersonAt(int seat) const;
+    // The seat is kept for a person who left: robots play it until he is back or the hold ends.
+    bool isHeld(int seat) const;
     // A person at the seat waits for his catch-up: live messages are not sent to him yet.
     bool isAwaitingCatchUp(int seat) const;
 

@@ -11,6 +11,10 @@ bool SrvRoom::isPersonAt(int seat) const {
     return seat >= 1 && seat <= 4 && seats[seat - 1].person;
 }
 
+bool SrvRoom::isHeld(int seat) const {
+    return seat >= 1 && seat <= 4 && !seats[seat - 1].person && seats[seat - 1].heldFor != 0;
+}
+
 bool SrvRoom::isAwaitingCatchUp(int seat) const {
     return isPersonAt(seat) && seats[seat - 1].awaitingCatchUp;
 }

@@ -341,8 +341,8 @@ TEST(OnlineQuickPlay, APromisedSeatStaysTakenWhileItsPersonSitsDown) {
     EXPECT_EQ(lobby.QuickPlay(6).seat, 2);
 }
 
-// A quick play whose promised seat is held for a dropped person looks again and still gets a table.
-TEST(OnlineQuickPlay, ARefusedSeatSendsTheQuickPlayElsewhere) {
+// A seat held for a person who left is not offered: a quick play takes the room's next free seat.
+TEST(OnlineQuickPlay, ASeatHeldForAPersonWhoLeftIsNotOffered) {
     ServerHarness h(1);
     OnlineTable table(h, 6);
     LogCapture logs;
@@ -350,12 +350,18 @@ TEST(OnlineQuickPlay, ARefusedSeatSendsTheQuickPlayElsewhere) {
     ASSERT_TRUE(h.RunUntil([&] { return logs.Contains("left seat 2, held for him"); }));
     auto hoda = table.enter("Hoda");
     hoda->Send("L", Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY, [](MessageStruct& m) { m.i1 = 6; });
-    EXPECT_TRUE(h.RunUntil(
+    ASSERT_TRUE(h.RunUntil(
         [&] {
             hoda->Poll();
             return hoda->roomId != 0;
         },
         std::chrono::seconds(10)));
+    EXPECT_EQ(hoda->roomId, table.roomId);
+    PlayerRoomData room;
+    const auto joined = h.Last(hoda->session, Consts::EV_LOBY_ROOM_JOINED);
+    ASSERT_TRUE(joined && room.DeSerialize(joined->x));
+    EXPECT_EQ(room.PlayerIds[2], hoda->id);
+    EXPECT_FALSE(logs.Contains("is not free")) << "no seat offered that was not free";
 }
 
 } // namespace
