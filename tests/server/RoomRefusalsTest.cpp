@@ -32,14 +32,23 @@ RoomState StateOf(const SrvRoom& room) {
             room.choosedBid, room.choosedCard, room.CG.UnoNbCardToPick};
 }
 
+// An online Tarneeb room with the master at seat 1 and another person at seat 3; nobody answers turns.
+struct TwoPeopleAtTarneeb : SeatedRoom {
+    explicit TwoPeopleAtTarneeb(std::uint64_t seed) : SeatedRoom(Settings(seed)) {
+        answerTurns = false;
+        Seat(1, 1001);
+        Seat(3, 1003);
+    }
+    static RoomSettings Settings(std::uint64_t seed) {
+        RoomSettings settings = RoomSettings::Online(GameType::Tarneeb);
+        settings.seed = seed;
+        return settings;
+    }
+};
+
 // An online Tarneeb room: the master at seat 1, another person at seat 3 whose bid is awaited.
 TEST(RoomRefusals, OnlineMessagesFromTheWrongSeatOrWithWrongIdsChangeNothing) {
-    RoomSettings settings = RoomSettings::Online(GameType::Tarneeb);
-    settings.seed = 5;
-    SeatedRoom r(settings);
-    r.answerTurns = false;
-    r.Seat(1, 1001);
-    r.Seat(3, 1003);
+    TwoPeopleAtTarneeb r(5);
     LogCapture capture;
     EXPECT_EQ(r.room->ReceiveFrom(3, r.FromSeat(3, Consts::EV_START_GAME)), SrvRoom::Intake::Refused);
     EXPECT_TRUE(capture.Contains("\"GS\" from seat 3 refused: only the master starts"));
@@ -141,12 +150,7 @@ TEST(RoomRefusals, OnlineMessagesFromTheWrongSeatOrWithWrongIdsChangeNothing) {
 
 // Online, a card names its trick: one for the trick before or the trick after is not this turn's.
 TEST(RoomRefusals, OnlineCardsForAnotherTrickAreRefusedOnBothSides) {
-    RoomSettings settings = RoomSettings::Online(GameType::Tarneeb);
-    settings.seed = 9;
-    SeatedRoom r(settings);
-    r.answerTurns = false;
-    r.Seat(1, 1001);
-    r.Seat(3, 1003);
+    TwoPeopleAtTarneeb r(9);
     ASSERT_EQ(r.room->ReceiveFrom(1, r.FromSeat(1, Consts::EV_START_GAME)), SrvRoom::Intake::Accepted);
     ASSERT_TRUE(r.StepUntil(
         [&] {
