@@ -54,6 +54,8 @@ public:
     // and stops the threads. Safe to call twice.
     void Stop();
 
+    // The I/O threads' context: what runs on it shares their threads.
+    boost::asio::io_context& Io() { return io; }
     // What the application sends through.
     Outbox& Sessions() { return registry; }
     ServerMetrics& Metrics() { return metrics; }

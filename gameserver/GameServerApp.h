@@ -14,8 +14,8 @@
 #include "protocol/MessageStruct.h"
 
 #include <boost/asio/io_context.hpp>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,7 +61,7 @@ private:
         std::size_t dropped = 0;
         // An account call of this session is running: its next frames wait for the answer.
         bool accountCallRunning = false;
-        std::deque<std::string> held;
+        std::list<std::string> held; // empty, it holds no memory (a deque would hold half a kilobyte)
     };
 
     // A frame past the session's rate and wait: a picture upload or a message.
