@@ -79,7 +79,8 @@ private:
 
     GameServerSettings settings;
     SessionHandler* handler = nullptr;
-    boost::asio::io_context io;
+    // One thread: what it posts to itself runs next on it, waking no other thread.
+    boost::asio::io_context io{settings.threads == 1 ? 1 : BOOST_ASIO_CONCURRENCY_HINT_DEFAULT};
     std::optional<boost::asio::ssl::context> tls;
     std::optional<StaticFiles> staticFiles;
     SessionRegistry registry;
