@@ -135,20 +135,28 @@ OnlineRoom::Person GameServerApp::personOf(const ClientSession& s) const {
 }
 
 void GameServerApp::toRoom(SessionId id, const MessageStruct& m) {
-    std::lock_guard guard(lock);
-    ClientSession* s = find(id);
-    if (!s) return;
-    if (!s->room) {
-        Log::w("session " + std::to_string(id) + ": \"" + m.CodeMsg + "\" from a person at no table dropped",
-               5);
-        return;
+    std::shared_ptr<OnlineRoom> room;
+    int accountId = 0;
+    {
+        std::lock_guard guard(lock);
+        ClientSession* s = find(id);
+        if (!s) return;
+        if (!s->room) {
+            Log::w("session " + std::to_string(id) + ": \"" + m.CodeMsg +
+                       "\" from a person at no table dropped",
+                   5);
+            return;
+        }
+        if (m.RoomId != s->room->Id() || m.PlayerSender != s->accountId)
+            Log::w("session " + std::to_string(id) + ": \"" + m.CodeMsg + "\" claims room " +
+                       std::to_string(m.RoomId) + " and sender " + std::to_string(m.PlayerSender) +
+                       "; taken as the session's own",
+                   5);
+        room = s->room;
+        accountId = s->accountId;
     }
-    if (m.RoomId != s->room->Id() || m.PlayerSender != s->accountId)
-        Log::w("session " + std::to_string(id) + ": \"" + m.CodeMsg + "\" claims room " +
-                   std::to_string(m.RoomId) + " and sender " + std::to_string(m.PlayerSender) +
-                   "; taken as the session's own",
-               5);
-    s->room->Receive(s->accountId, m);
+    // Outside the lock: the room may take the message on this thread at once.
+    room->Receive(accountId, m);
 }
 
 } // namespace kerno
