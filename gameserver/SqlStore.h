@@ -22,16 +22,6 @@ class SqlStore : public Store {
 public:
     KERNO_STORE_CALLS(KERNO_STORE_OVERRIDE)
 
-    // The width of a score band the ranks are counted in besides each score: a rank adds up the bands
-    // above and the scores above within its own band, a few hundred rows whatever the accounts.
-    static constexpr int RankBand = 256;
-    // The band a score is in: the score divided by RankBand, rounded down.
-    static constexpr std::int64_t BandOf(std::int64_t score) {
-        return (score - ((score % RankBand) + RankBand) % RankBand) / RankBand;
-    }
-    // What counts the ranks again from scratch.
-    static std::string RecountScript();
-
     // The form nicknames and e-mails are compared in: compatibility forms and letter case folded
     // (NFKC_Casefold), so "ÉMILE", "émile" and an "é" written as "e" + accent are one name.
     static std::string CaseKey(std::string_view text);
@@ -73,6 +63,16 @@ protected:
                                           const std::string& database);
 
 private:
+    // The width of a score band the ranks are counted in besides each score: a rank adds up the bands
+    // above and the scores above within its own band, a few hundred rows whatever the accounts.
+    static constexpr int RankBand = 256;
+    // The band a score is in: the score divided by RankBand, rounded down.
+    static constexpr std::int64_t BandOf(std::int64_t score) {
+        return (score - ((score % RankBand) + RankBand) % RankBand) / RankBand;
+    }
+    // What counts the ranks again from scratch.
+    static std::string RecountScript();
+
     template <class Body> bool InTransaction(Body&& body);
     bool Migrate();
     int ReadVersion();
