@@ -37,10 +37,10 @@ TEST_F(Transport, FramesSplitAcrossWritesAndSeveralInOneWriteAreAnsweredInOrder)
 }
 
 TEST_F(Transport, FramesQueuedWhileWritesAreInFlightArriveWholeAndInOrder) {
-    GameServerSettings settings = LoopbackSettings();
+    GameServerSettings settings = EchoServer::Loopback();
     settings.limits.gatherBytes = 8 * 1024; // several gathered writes, each of a few frames
     Start(settings);
-    LoopbackClient reader(server->TextPort());
+    LoopbackClient reader(echo->server.TextPort());
     ASSERT_TRUE(reader.Send("MANY"));
     // Not reading for a while: the socket's buffers fill, the rest waits in the connection's queue.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
