@@ -76,7 +76,7 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--time-scale", o.app.roomTimeScale,
                    "Room seconds per real second: 1 for people; tests play whole games faster")
-        ->check(CLI::Range(0.1, 100.0))
+        ->check(CLI::Range(0.1, 1000.0))
         ->capture_default_str();
     cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
         ->capture_default_str();
@@ -191,6 +191,13 @@ int main(int argc, char** argv) {
         events.sessionTaken = [&application](int accountId) { application.SessionTakenElsewhere(accountId); };
         events.delivered = [&application](int accountId, std::string text) {
             application.DeliverFromCluster(accountId, std::move(text));
+        };
+        events.relayed = [&application](char kind, int accountId, std::string from, std::string body) {
+            application.RelayFromCluster(kind, accountId, from, body);
+        };
+        events.ownRooms = [&application] { return application.DirectoryLines(); };
+        events.directory = [&application](Cluster::Directory directory) {
+            application.DirectoryFromCluster(directory);
         };
         cluster = Cluster::Connect(options.cluster, Cluster::Settings{}, std::move(events));
         if (!cluster) return 1;
