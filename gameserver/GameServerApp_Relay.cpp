@@ -42,8 +42,7 @@ void GameServerApp::seatRemote(ClientSession& s, const RemoteRoom& room, int sea
     s.remote = RemoteSeat{room.instance, room.roomId, quickPlayTries};
     PlayerData profile = s.profile;
     profile.Password.clear();
-    const std::string body = std::to_string(room.roomId) + (returning ? "" : " " + std::to_string(seat)) +
-                             " " + Json::PlayerDataToJson(profile);
+    const std::string body = (returning ? "" : std::to_string(seat) + " ") + Json::PlayerDataToJson(profile);
     if (!relayToRoom(*s.remote, s.accountId, returning ? RoomRelay::Back : RoomRelay::Join, body))
         s.remote.reset();
 }
