@@ -221,20 +221,21 @@ void Cluster::PublishRooms(const std::vector<std::string>& listings) {
 }
 
 std::vector<Cluster::RoomEntry> Cluster::OtherRooms() {
-    return ReadDirectory().rooms;
+    auto directory = ReadDirectory();
+    return directory ? std::move(directory->rooms) : std::vector<RoomEntry>{};
 }
 
-Cluster::Directory Cluster::ReadDirectory() {
+std::optional<Cluster::Directory> Cluster::ReadDirectory() {
     Directory directory;
     std::lock_guard guard(lock);
-    if (!ready()) return directory;
+    if (!ready()) return std::nullopt;
     std::string cursor = "0";
     std::vector<std::string> keys;
     do {
         const Reply page = Command(commands, "SCAN %s MATCH kerno:rooms:* COUNT 1000", cursor.c_str());
         if (Failed(page, commands, "room directory") || page->type != REDIS_REPLY_ARRAY ||
             page->elements != 2)
-            return directory;
+            return std::nullopt;
         cursor = page->element[0]->str;
         const redisReply* found = page->element[1];
         for (std::size_t k = 0; k < found->elements; ++k) keys.emplace_back(found->element[k]->str);
@@ -243,7 +244,9 @@ Cluster::Directory Cluster::ReadDirectory() {
     for (const std::string& key : keys) {
         if (key == own) continue;
         const Reply listing = Command(commands, "GET %s", key.c_str());
-        if (Failed(listing, commands, "room listing") || listing->type != REDIS_REPLY_STRING) continue;
+        // A key that expired since the scan is an instance gone; a failed call tells nothing.
+        if (Failed(listing, commands, "room listing")) return std::nullopt;
+        if (listing->type != REDIS_REPLY_STRING) continue;
         const std::string other = key.substr(own.size() - instance.size());
         directory.instances.push_back(other);
         for (const std::string& line : TextFields::Split(std::string(listing->str, listing->len), '\n'))
@@ -387,7 +390,8 @@ void Cluster::publishDirectory() {
         Command(commands, "SET %s %b EX %d", RoomsKey(instance).c_str(), roomListing.data(),
                 roomListing.size(), static_cast<int>(settings.instanceTtl.count()));
     }
-    if (events.directory) events.directory(ReadDirectory());
+    if (!events.directory) return;
+    if (auto directory = ReadDirectory()) events.directory(std::move(*directory));
 }
 
 bool Cluster::refresh() {

@@ -43,7 +43,8 @@ public:
         std::function<void(int accountId, std::string text)> delivered;
         // Another instance relays a person's room traffic (`Relay`): `kind` is the relay's own letter.
         std::function<void(char kind, int accountId, std::string from, std::string body)> relayed;
-        // Asked once a directory interval for this instance's listings, then told the others'.
+        // Asked once a directory interval for this instance's listings, then told the others' (not
+        // while Redis does not answer).
         std::function<std::vector<std::string>()> ownRooms;
         std::function<void(Directory)> directory;
     };
@@ -79,7 +80,8 @@ public:
     void PublishRooms(const std::vector<std::string>& listings);
     // Every other live instance's listings.
     std::vector<RoomEntry> OtherRooms();
-    Directory ReadDirectory();
+    // Nothing (logged) when Redis does not answer: the last directory read still stands.
+    std::optional<Directory> ReadDirectory();
 
     // A text of `kind` (a letter other than "T" and "D") about a person, to one instance, in the
     // order of the calls; the receiver hears which instance sent it. False when it reached nobody.

@@ -314,13 +314,23 @@ TEST(ClusterProgram, PeopleOnThreeInstancesShareOneLobbyAndPlayOneRoomThroughAKi
                              [&] { People::AskRooms(*lina, roomId); }))
         << "her held seat was not given back";
 
-    // The master starts; robots play the Auto seats and the fourth to the end of the game.
+    // A quick play on the second instance, which has no room of its own: the free seat elsewhere.
+    WirePlayer& samir = people.Enter(instances[1]->textPort, "Samir");
+    samir.playsAuto = true;
+    MessageStruct quickPlay = Message("L", Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY);
+    quickPlay.i1 = 1;
+    samir.Send(quickPlay);
+    ASSERT_TRUE(people.Until([&] { return samir.roomId != 0; }));
+    EXPECT_EQ(samir.roomId, roomId) << "quick play opened a room instead of taking the free seat";
+
+    // The master starts; robots play the Auto seats to the end of the game.
     MessageStruct start = Message("S", Consts::EV_START_GAME);
     start.PlayerTarget = -99;
     nour.Send(start);
     const auto over = [](const MessageStruct& m) { return m.CodeMsg == Consts::EV_HAND_END && m.s2 == "O"; };
-    EXPECT_TRUE(people.Until([&] { return nour.Saw(over) && adam.Saw(over) && lina->Saw(over); },
-                             std::chrono::seconds(60)))
+    EXPECT_TRUE(
+        people.Until([&] { return nour.Saw(over) && adam.Saw(over) && lina->Saw(over) && samir.Saw(over); },
+                     std::chrono::seconds(60)))
         << "the relayed room did not play to its end";
 }
 
