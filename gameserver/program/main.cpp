@@ -218,10 +218,12 @@ int main(int argc, char** argv) {
     std::printf("stats {\"worstTickLateMs\":%.1f}\n", application.WorstRoomLatenessMs());
     std::fflush(stdout);
     server.Stop();
-    application.UseCluster(nullptr);
-    cluster.reset();
+    // The rooms stop before the cluster their relayed seats send through, and the cluster's threads
+    // (which call the application) before the application lets go of it.
     roomsBusy.reset();
     rooms.stop();
     for (std::thread& thread : roomThreads) thread.join();
+    cluster.reset();
+    application.UseCluster(nullptr);
     return 0;
 }

@@ -297,6 +297,15 @@ TEST(ClusterProgram, PeopleOnThreeInstancesShareOneLobbyAndPlayOneRoomThroughAKi
     const int linaId = lina->id;
     instances[2]->Stop(SIGKILL);
     people.Drop(*lina);
+    // The room's instance finds hers gone: a drop, her seat held and played by a robot meanwhile.
+    EXPECT_TRUE(people.Until(
+        [&] {
+            return nour.Saw([&](const MessageStruct& m) {
+                return m.CodeMsg == Consts::EV_PLAYER_DISCONNECT && m.i1 == linaId;
+            });
+        },
+        std::chrono::seconds(15)))
+        << "her seat was not let go when her instance died";
     lina = &people.Connect(instances[1]->textPort);
     lina->playsAuto = true;
     lina->Send(LogInMessage("Lina", "secret-Lina"));
