@@ -28,6 +28,7 @@ KERNO_LOAD=$BUILD/tools/kerno-load
 }
 
 WORK=$(mktemp -d /tmp/kerno-relay-XXXXXX)
+chmod 755 "$WORK" # PostgreSQL runs as its own user below it
 PIDS=()
 as_postgres() { if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
 cleanup() {
@@ -45,7 +46,8 @@ taskset -c "$SHARED_CPUS" redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --s
 PIDS+=($!)
 mkdir -p "$WORK/pg"
 [ "$(id -u)" = 0 ] && chown postgres "$WORK/pg"
-as_postgres "$PG_BIN/initdb" -D "$WORK/pg/data" -A trust -U kerno >"$WORK/initdb.log" 2>&1
+as_postgres "$PG_BIN/initdb" -D "$WORK/pg/data" -A trust -U kerno >"$WORK/initdb.log" 2>&1 ||
+    { cat "$WORK/initdb.log" >&2; exit 1; }
 PG_PORT=$(free_port)
 as_postgres taskset -c "$SHARED_CPUS" "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -l "$WORK/pg/log" -w \
     -o "-p $PG_PORT -k $WORK/pg -c listen_addresses=127.0.0.1" start >/dev/null
@@ -55,7 +57,7 @@ start_instance() {
     local out="$WORK/$2.out"
     taskset -c "$1" "$KERNO_SERVER" --data-dir "$WORK/$2" --host 127.0.0.1 --text-port 0 --picture-port 0 \
         --web-port 0 --threads 1 --room-threads 1 --db "postgresql://kerno@127.0.0.1:$PG_PORT/postgres" \
-        --cluster "redis://127.0.0.1:$REDIS_PORT" --hash-ops 1 --hash-memory 8192 \
+        --cluster "redis://127.0.0.1:$REDIS_PORT" --hash-ops 1 --hash-memory 8192 --account-queue 4096 \
         --logins-per-minute 1000000 --login-burst 100000 --chat-rate 2 --max-per-address 10000 >"$out" 2>"$WORK/$2.err" &
     PIDS+=($!)
     printf -v "PID_$2" %s "$!"
