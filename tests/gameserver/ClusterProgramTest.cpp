@@ -280,7 +280,8 @@ TEST(ClusterProgram, PeopleOnThreeInstancesShareOneLobbyAndPlayOneRoomThroughAKi
     nour.Send(create);
     ASSERT_TRUE(people.Until([&] { return nour.roomId != 0; }));
     const int roomId = nour.roomId;
-    for (auto [person, seat] : {std::pair{&adam, 2}, std::pair{lina, 3}}) {
+    for (const auto& [who, seat] : {std::pair{&adam, 2}, std::pair{lina, 3}}) {
+        WirePlayer* person = who;
         ASSERT_TRUE(people.Until(
             [&] { return person->Saw([&](const MessageStruct& m) { return ListsRoom(m, roomId); }); },
             std::chrono::seconds(10), [&] { People::AskRooms(*person, 0); }))
