@@ -214,6 +214,10 @@ void Cluster::PublishRooms(const std::vector<std::string>& listings) {
     for (const std::string& listing : listings) joined += listing + "\n";
     std::lock_guard guard(lock);
     roomListing = std::move(joined);
+    setRoomsKey();
+}
+
+void Cluster::setRoomsKey() {
     if (!ready()) return;
     const Reply set = Command(commands, "SET %s %b EX %d", RoomsKey(instance).c_str(), roomListing.data(),
                               roomListing.size(), static_cast<int>(settings.instanceTtl.count()));
@@ -386,9 +390,7 @@ void Cluster::publishDirectory() {
         PublishRooms(events.ownRooms());
     } else {
         std::lock_guard guard(lock);
-        if (!ready()) return;
-        Command(commands, "SET %s %b EX %d", RoomsKey(instance).c_str(), roomListing.data(),
-                roomListing.size(), static_cast<int>(settings.instanceTtl.count()));
+        setRoomsKey();
     }
     if (!events.directory) return;
     if (auto directory = ReadDirectory()) events.directory(std::move(*directory));

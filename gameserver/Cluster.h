@@ -103,7 +103,10 @@ private:
     bool reconnect();
     void refreshLoop();
     bool refresh();
+    // Publishes the directory and reads the others' (the cluster's thread, once an interval).
     void publishDirectory();
+    // Under `lock`: this instance's listing and sign of life, for `instanceTtl`.
+    void setRoomsKey();
     bool publish(const std::string& to, const std::string& message, std::string_view what);
 
     std::mutex lock; // the commands' connection and the held accounts
