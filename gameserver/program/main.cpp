@@ -56,7 +56,7 @@ void AddOptions(CLI::App& cli, Options& o) {
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
     cli.add_option("--cluster", o.cluster,
                    "redis://host:port shared by several instances (with --db postgresql://…): presence, "
-                   "one session per account, notices between instances");
+                   "one session per account, one lobby, rooms of other instances played through it");
     cli.add_option("--db-connections", o.dbConnections, "PostgreSQL connections at most")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
