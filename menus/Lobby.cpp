@@ -40,8 +40,11 @@ std::string StatusName(Status s) {
     return std::to_string(int(s));
 }
 
+// In the player's language (the names are translation keys).
 std::string GameName(int code) {
-    return DataManager::gameNames[std::clamp(code, 0, int(DataManager::gameNames.size()) - 1)];
+    const std::string& name =
+        DataManager::gameNames[std::clamp(code, 0, int(DataManager::gameNames.size()) - 1)];
+    return MenuText::Tr(name, name);
 }
 
 void SetActive(Node* n, bool on) {

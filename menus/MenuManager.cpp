@@ -212,9 +212,6 @@ void MenuManager::ShowTermsConditions() {
     if (!GO_Conditions) return;
     GO_Conditions->active = true;
     GO_Conditions->SetAsLastSibling();
-    const bool fr = ProfileManager::language == "FR";
-    if (Node* n = GO_Conditions->FindRecursiveOrNull("FR")) n->active = fr;
-    if (Node* n = GO_Conditions->FindRecursiveOrNull("EN")) n->active = !fr;
 }
 
 void MenuManager::OnConditionsAccept() {

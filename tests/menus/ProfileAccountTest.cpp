@@ -106,6 +106,36 @@ TEST_F(ProfileAccountTest, DisconnectionByTheServerKeepsTheLightRedUntilTheNextL
     EXPECT_EQ(Find("NetworkStatus")->color, (Color{0, 1, 0, 1}));
 }
 
+TEST_F(ProfileAccountTest, TheConnectingStripShowsExactlyWhileAnAttemptIsUnderWay) {
+    ProfileManager::isProfileReady = true;
+    Open(MenuManager::Make());
+    const struct {
+        const char* moment;
+        bool connecting;
+        Network::NetworkStatus status;
+        std::string strip; // "" hidden
+    } moments[] = {
+        {"offline, nothing trying", false, Network::NetworkStatus::Offline, ""},
+        {"trying", true, Network::NetworkStatus::Offline, "TryingConnect"},
+        {"the attempt failed", false, Network::NetworkStatus::Offline, ""},
+        {"trying again", true, Network::NetworkStatus::Offline, "TryingConnect"},
+        {"connected", false, Network::NetworkStatus::Connected, ""},
+        {"refused version", false, Network::NetworkStatus::GameToUpdate, "UpdateYourGame"},
+        {"dropped", false, Network::NetworkStatus::Offline, ""},
+    };
+    for (const auto& m : moments) {
+        transport->connecting = m.connecting;
+        Network::ConnectionStatus = m.status;
+        Frames(1);
+        EXPECT_EQ(Shown("NetworkErr"), !m.strip.empty()) << m.moment;
+        if (!m.strip.empty())
+            EXPECT_EQ(TextOf(Find("NetworkErr"), "Text"), I18n::Translate(m.strip)) << m.moment;
+    }
+    Click("ChangeProfileButton"); // opening the profile while nothing connects shows no strip
+    Frames(3);
+    EXPECT_FALSE(Shown("NetworkErr"));
+}
+
 TEST(SignUpRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
     const struct {
         const char *nick, *mail, *password, *error;
