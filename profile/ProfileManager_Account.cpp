@@ -245,8 +245,8 @@ void ProfileManager::ShowProfile() {
                                      std::tuple{"Flag", std::string("Flag"), p.PlayerCountryCode}}) {
         Node* n = avatar ? avatar->find_or_null(child) : nullptr;
         if (!n) continue;
-        if (file.empty()) { // nothing to show: no empty badge either
-            n->active = std::string_view(child) == "Image";
+        if (file.empty() && std::string_view(child) == "Flag") { // no country: no empty badge
+            n->active = false;
             continue;
         }
         PictureManager* pm = n->Get<PictureManager>();

@@ -1,3 +1,4 @@
+#include "menus/Lobby.h"
 #include "protocol/Consts.h"
 #include "protocol/Json.h"
 #include "tests/base/LogCapture.h"
@@ -134,6 +135,27 @@ TEST_F(ProfileAccountTest, TheConnectingStripShowsExactlyWhileAnAttemptIsUnderWa
     Click("ChangeProfileButton"); // opening the profile while nothing connects shows no strip
     Frames(3);
     EXPECT_FALSE(Shown("NetworkErr"));
+}
+
+// A new account without a picture shows the same drawn person as the table's seats, in the menu and
+// in the lobby; without a country, no flag badge.
+TEST_F(ProfileAccountTest, AnAccountWithoutAPictureShowsTheSilhouetteEverywhere) {
+    ProfileManager::player.profile.Id = 7;
+    ProfileManager::player.profile.NickName = "Omar";
+    ProfileManager::WriteProfile();
+    DataManager::typeGame = 1;
+    for (auto make : {&MenuManager::Make, &Lobby::Make}) {
+        Open(make());
+        Frames(1);
+        Node* avatar = Find("ProfilePanel") ? Find("ProfilePanel")->FindRecursiveOrNull("Avatar") : nullptr;
+        ASSERT_TRUE(avatar) << scene->name;
+        Node* image = avatar->find_or_null("Image");
+        ASSERT_TRUE(image) << scene->name;
+        EXPECT_TRUE(image->active) << scene->name;
+        EXPECT_TRUE(image->Child("RobotFace")) << scene->name << ": an empty circle";
+        Node* flag = avatar->find_or_null("Flag");
+        EXPECT_TRUE(!flag || !flag->active) << scene->name;
+    }
 }
 
 TEST(SignUpRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
