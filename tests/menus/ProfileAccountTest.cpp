@@ -129,8 +129,9 @@ TEST_F(ProfileAccountTest, TheConnectingStripShowsExactlyWhileAnAttemptIsUnderWa
         Network::ConnectionStatus = m.status;
         Frames(1);
         EXPECT_EQ(Shown("NetworkErr"), !m.strip.empty()) << m.moment;
-        if (!m.strip.empty())
+        if (!m.strip.empty()) {
             EXPECT_EQ(TextOf(Find("NetworkErr"), "Text"), I18n::Translate(m.strip)) << m.moment;
+        }
     }
     Click("ChangeProfileButton"); // opening the profile while nothing connects shows no strip
     Frames(3);

@@ -313,6 +313,7 @@ int main(int argc, char** argv) {
     s.Run(0.1);
     s.Save("menu-games-ar");
     ProfileManager::player = SrvPlayer();
+    ProfileManager::playerStats.clear();
     ProfileManager::isProfileReady = false;
     ProfileManager::signUpOffered = false;
     Network::ConnectionStatus = Network::NetworkStatus::Connected;
