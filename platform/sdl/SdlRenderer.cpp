@@ -73,6 +73,7 @@ void SdlRenderer::FitOutput() {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+    images.BeginFrame();
     steadyLastFrame.swap(steadyThisFrame);
     steadyThisFrame.clear();
     clips.clear();

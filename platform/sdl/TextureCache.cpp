@@ -7,12 +7,12 @@
 
 namespace kerno {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path root)
-    : renderer(renderer), root(std::move(root)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path root, long byteBudget)
+    : renderer(renderer), root(std::move(root)), byteBudget(byteBudget) {}
 
 TextureCache::~TextureCache() {
-    for (auto& [name, texture] : textures)
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [name, picture] : pictures)
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
 }
 
 namespace {
@@ -30,36 +30,70 @@ SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 } // namespace
 
+void TextureCache::BeginFrame() {
+    ++frame;
+    FitBudget();
+}
+
 SDL_Texture* TextureCache::Get(std::string_view name) {
     std::string key(name);
-    if (auto it = textures.find(key); it != textures.end()) return it->second;
+    auto found = pictures.find(key);
+    if (found != pictures.end()) {
+        Picture& p = found->second;
+        p.usedInFrame = frame;
+        if (p.texture || p.size.x == 0) return p.texture; // kept, or known to be missing
+    }
     std::filesystem::path path = PictureFiles::Find(root, name);
     SDL_Surface* surface = path.empty() ? nullptr : IMG_Load(path.c_str());
     SDL_Texture* texture = surface ? Upload(renderer, surface) : nullptr;
     SDL_FreeSurface(surface);
-    Uint32 format = 0;
-    if (texture && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0)
-        // Pictures without an alpha channel (photos, backgrounds) are copied, not blended.
-        SDL_SetTextureBlendMode(texture,
-                                SDL_ISPIXELFORMAT_ALPHA(format) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    else if (path.empty())
+    if (texture) return Keep(key, texture);
+    if (path.empty())
         Log::w("Image missing: " + key + " (in " + root.string() + ")", 5);
     else
         Log::w("Image unreadable: " + path.string() + ": " + IMG_GetError(), 5);
-    textures.emplace(std::move(key), texture);
-    return texture;
+    pictures[key] = Picture{nullptr, {0, 0}, frame};
+    return nullptr;
 }
 
 void TextureCache::Adopt(const std::string& name, SDL_Surface* surface) {
-    if (!textures.contains(name))
-        if (SDL_Texture* texture = Upload(renderer, surface)) textures.emplace(name, texture);
+    auto found = pictures.find(name);
+    if (found == pictures.end() || !found->second.texture)
+        if (SDL_Texture* texture = Upload(renderer, surface)) Keep(name, texture);
     SDL_FreeSurface(surface);
 }
 
 SDL_Point TextureCache::Size(std::string_view name) {
+    if (auto found = pictures.find(std::string(name)); found != pictures.end()) return found->second.size;
     SDL_Point size{0, 0};
     if (SDL_Texture* texture = Get(name)) SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);
     return size;
+}
+
+SDL_Texture* TextureCache::Keep(const std::string& name, SDL_Texture* texture) {
+    Picture p{texture, {0, 0}, frame}; // only called for a name without a kept texture
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &p.size.x, &p.size.y);
+    // Pictures without an alpha channel (photos, backgrounds) are copied, not blended.
+    SDL_SetTextureBlendMode(texture,
+                            SDL_ISPIXELFORMAT_ALPHA(format) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    pictures[name] = p;
+    bytes += BytesOf(p);
+    FitBudget();
+    return texture;
+}
+
+void TextureCache::FitBudget() {
+    while (bytes > byteBudget) {
+        Picture* oldest = nullptr;
+        for (auto& [name, p] : pictures)
+            if (p.texture && p.usedInFrame + 1 < frame && (!oldest || p.usedInFrame < oldest->usedInFrame))
+                oldest = &p;
+        if (!oldest) return; // all drawn by this frame or the last one
+        bytes -= BytesOf(*oldest);
+        SDL_DestroyTexture(oldest->texture);
+        oldest->texture = nullptr;
+    }
 }
 
 } // namespace kerno
