@@ -18,7 +18,9 @@ function(kerno_checked_build_options)
     endif()
     file(STRINGS ${path} beast REGEX "#include <boost/beast" LIMIT_COUNT 1)
     if(beast)
+      # A header precompiled at -O1 does not fit a file built at -O0.
       set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -O0)
+      set_property(SOURCE ${source} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
 endfunction()
@@ -32,15 +34,27 @@ function(kerno_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The headers that every test program's files include, precompiled once per program.
+set(KERNO_TEST_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint>
+    <cstdio> <cstdlib> <cstring> <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex>
+    <optional> <random> <set> <sstream> <string> <string_view> <thread> <unordered_map> <utility> <vector>)
+
 # kerno_test(NAME [ONE_PROCESS] SOURCES... [DEPS libs...]): one GoogleTest executable, its cases
 # registered with ctest one by one, or with ONE_PROCESS as a single ctest test (for programs that start
 # a costly server once for all their cases). Tests run with the repository root as working folder so
-# they find assets/.
+# they find assets/. Its files are compiled a few to a unit (names at file scope, anonymous namespaces
+# included, must differ between the files of one program).
 function(kerno_test name)
   cmake_parse_arguments(ARG "ONE_PROCESS" "" "SOURCES;DEPS" ${ARGN})
   kerno_checked_build_options(${ARG_SOURCES})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} PRIVATE ${KERNO_TEST_HEADERS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KERNO_TEST_UNITY_BATCH})
+  # In a unit of several files, GCC takes all but the first for headers and warns of fixtures in
+  # anonymous namespaces, which are right in a source file.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   if(ARG_ONE_PROCESS)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
