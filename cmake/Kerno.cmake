@@ -40,13 +40,18 @@ set(KERNO_TEST_HEADERS
     <cstdio> <cstdlib> <cstring> <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex>
     <optional> <random> <set> <sstream> <string> <string_view> <thread> <unordered_map> <utility> <vector>)
 
-# kerno_test(NAME [ONE_PROCESS] SOURCES... [DEPS libs...]): one GoogleTest executable, its cases
-# registered with ctest one by one, or with ONE_PROCESS as a single ctest test (for programs that start
-# a costly server once for all their cases). Tests run with the repository root as working folder so
-# they find assets/. Its files are compiled a few to a unit (names at file scope, anonymous namespaces
+# kerno_test(NAME [ONE_PROCESS] [COST seconds] SOURCES... [DEPS libs...]): one GoogleTest executable, its
+# cases registered with ctest one by one, or with ONE_PROCESS as a single ctest test (for programs that
+# start a costly server once for all their cases). COST, about how long each of its ctest tests takes,
+# makes ctest start the long ones first, so that they do not end a parallel run alone (ctest's own
+# timings take over after a first run). Tests run with the repository root as working folder so they
+# find assets/. Its files are compiled a few to a unit (names at file scope, anonymous namespaces
 # included, must differ between the files of one program).
 function(kerno_test name)
-  cmake_parse_arguments(ARG "ONE_PROCESS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "COST" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   kerno_checked_build_options(${ARG_SOURCES})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -57,10 +62,10 @@ function(kerno_test name)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   if(ARG_ONE_PROCESS)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" COST ${ARG_COST})
   else()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                         PROPERTIES ENVIRONMENT "KERNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" COST ${ARG_COST})
   endif()
 endfunction()
 
