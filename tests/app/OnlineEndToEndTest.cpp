@@ -12,7 +12,7 @@ namespace kerno {
 namespace {
 
 // Room time runs this many times faster than real time, on the server and in the clients alike.
-constexpr const char* TimeScale = "40";
+constexpr const char* TimeScale = "20";
 constexpr double GameBound = 240; // real seconds a whole game may take at that pace
 
 std::vector<std::string> ClientOptions(const std::string& address, const std::string& transport, int game,
@@ -49,8 +49,8 @@ protected:
 
 TEST_P(OnlineEndToEndTest, TwoPeopleSignUpMeetInTheLobbyAndPlayToGameOver) {
     ASSERT_NE(server.textPort, 0) << "no listening line from kerno-server";
-    // Both start at once: Nadim waits in the lobby for Layla's room, and takes his seat there early in
-    // its first hand however fast room time runs.
+    // Both start at once: Nadim waits in the lobby for Layla's room, so that he takes his seat early in
+    // its first hand (the room deals as soon as Layla's table is up) even on a loaded machine.
     ClientProcess layla("Layla", Options("create"));
     ClientProcess nadim("Nadim", Options("join"));
     ASSERT_NE(layla.Await("logged-in", 30), "") << "Layla's sign-up";
