@@ -13,7 +13,7 @@ namespace {
 
 // Room time runs this many times faster than real time, on the server and in the clients alike.
 constexpr const char* TimeScale = "20";
-constexpr double GameBound = 240; // real seconds a whole game may take at that pace
+constexpr double GameBound = 360; // real seconds a whole game may take at that pace (a long 400 game)
 
 std::vector<std::string> ClientOptions(const std::string& address, const std::string& transport, int game,
                                        const std::string& role) {
