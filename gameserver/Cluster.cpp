@@ -3,9 +3,11 @@
 #include "base/Log.h"
 #include "protocol/TextFields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <hiredis/hiredis.h>
+#include <limits>
 #include <sodium.h>
 #include <sys/socket.h>
 
@@ -20,6 +22,13 @@ constexpr const char* kRefreshIfMine =
     "return 0";
 constexpr const char* kDeleteIfMine =
     "if redis.call('get', KEYS[1]) == ARGV[1] then return redis.call('del', KEYS[1]) end return 0";
+// Leases ARGV[1] room ids and returns the end of the lease; the counter never goes below ARGV[2], the
+// highest id this instance leased, so that a Redis that lost its data hands out no id again.
+constexpr const char* kLeaseIds =
+    "local v = redis.call('incrby', KEYS[1], ARGV[1]) local floor = tonumber(ARGV[2]) + tonumber(ARGV[1]) "
+    "if v < floor then redis.call('set', KEYS[1], floor) v = floor end return v";
+constexpr const char* kRoomIdsKey = "kerno:room-ids";
+constexpr int kRoomIdBlock = 1000;
 
 struct ReplyDeleter {
     void operator()(redisReply* reply) const { freeReplyObject(reply); }
@@ -197,10 +206,7 @@ bool Cluster::SendTo(int accountId, std::string_view text) {
     if (!holder) return false;
     const std::string message = "D " + std::to_string(accountId) + " " + std::string(text);
     std::lock_guard guard(lock);
-    const Reply sent =
-        Command(commands, "PUBLISH %s %b", ChannelOf(*holder).c_str(), message.data(), message.size());
-    return !Failed(sent, commands, "delivery to account " + std::to_string(accountId)) &&
-           sent->type == REDIS_REPLY_INTEGER && sent->integer > 0;
+    return ready() && publish(*holder, message, "delivery to account " + std::to_string(accountId));
 }
 
 void Cluster::PublishRooms(const std::vector<std::string>& listings) {
@@ -208,21 +214,32 @@ void Cluster::PublishRooms(const std::vector<std::string>& listings) {
     for (const std::string& listing : listings) joined += listing + "\n";
     std::lock_guard guard(lock);
     roomListing = std::move(joined);
+    setRoomsKey();
+}
+
+void Cluster::setRoomsKey() {
+    if (!ready()) return;
     const Reply set = Command(commands, "SET %s %b EX %d", RoomsKey(instance).c_str(), roomListing.data(),
-                              roomListing.size(), static_cast<int>(settings.presenceTtl.count()));
+                              roomListing.size(), static_cast<int>(settings.instanceTtl.count()));
     Failed(set, commands, "room listing");
 }
 
 std::vector<Cluster::RoomEntry> Cluster::OtherRooms() {
-    std::vector<RoomEntry> rooms;
+    auto directory = ReadDirectory();
+    return directory ? std::move(directory->rooms) : std::vector<RoomEntry>{};
+}
+
+std::optional<Cluster::Directory> Cluster::ReadDirectory() {
+    Directory directory;
     std::lock_guard guard(lock);
+    if (!ready()) return std::nullopt;
     std::string cursor = "0";
     std::vector<std::string> keys;
     do {
         const Reply page = Command(commands, "SCAN %s MATCH kerno:rooms:* COUNT 1000", cursor.c_str());
         if (Failed(page, commands, "room directory") || page->type != REDIS_REPLY_ARRAY ||
             page->elements != 2)
-            return rooms;
+            return std::nullopt;
         cursor = page->element[0]->str;
         const redisReply* found = page->element[1];
         for (std::size_t k = 0; k < found->elements; ++k) keys.emplace_back(found->element[k]->str);
@@ -231,12 +248,43 @@ std::vector<Cluster::RoomEntry> Cluster::OtherRooms() {
     for (const std::string& key : keys) {
         if (key == own) continue;
         const Reply listing = Command(commands, "GET %s", key.c_str());
-        if (Failed(listing, commands, "room listing") || listing->type != REDIS_REPLY_STRING) continue;
+        // A key that expired since the scan is an instance gone; a failed call tells nothing.
+        if (Failed(listing, commands, "room listing")) return std::nullopt;
+        if (listing->type != REDIS_REPLY_STRING) continue;
         const std::string other = key.substr(own.size() - instance.size());
+        directory.instances.push_back(other);
         for (const std::string& line : TextFields::Split(std::string(listing->str, listing->len), '\n'))
-            if (!line.empty()) rooms.push_back({other, line});
+            if (!line.empty()) directory.rooms.push_back({other, line});
     }
-    return rooms;
+    return directory;
+}
+
+bool Cluster::Relay(const std::string& to, char kind, int accountId, std::string_view body) {
+    const std::string message =
+        std::string(1, kind) + " " + std::to_string(accountId) + " " + instance + " " + std::string(body);
+    std::lock_guard guard(lock);
+    return ready() && publish(to, message, "relay to instance " + to);
+}
+
+bool Cluster::publish(const std::string& to, const std::string& message, std::string_view what) {
+    const Reply sent =
+        Command(commands, "PUBLISH %s %b", ChannelOf(to).c_str(), message.data(), message.size());
+    return !Failed(sent, commands, what) && sent->type == REDIS_REPLY_INTEGER && sent->integer > 0;
+}
+
+std::optional<int> Cluster::NextRoomId() {
+    std::lock_guard guard(lock);
+    if (nextRoomId >= roomIdsEnd) {
+        if (!ready()) return std::nullopt;
+        const Reply lease = Command(commands, "EVAL %s 1 %s %d %d", kLeaseIds, kRoomIdsKey, kRoomIdBlock,
+                                    std::max(roomIdsEnd - 1, 0));
+        if (Failed(lease, commands, "room id lease") || lease->type != REDIS_REPLY_INTEGER ||
+            lease->integer > std::numeric_limits<int>::max() - 1)
+            return std::nullopt;
+        roomIdsEnd = static_cast<int>(lease->integer) + 1;
+        nextRoomId = roomIdsEnd - kRoomIdBlock;
+    }
+    return nextRoomId++;
 }
 
 void Cluster::listen() {
@@ -255,7 +303,7 @@ void Cluster::listen() {
             message->element[2]->type != REDIS_REPLY_STRING)
             continue;
         const std::string_view text(message->element[2]->str, message->element[2]->len);
-        // "T <account>" or "D <account> <text>"
+        // "T <account>", "D <account> <text>" or a relay's "<kind> <account> <from instance> <body>"
         const auto space = text.size() < 3 ? text.npos : text.find(' ', 2);
         const std::string_view number =
             text.size() < 3 ? "" : text.substr(2, space == text.npos ? text.npos : space - 2);
@@ -271,6 +319,16 @@ void Cluster::listen() {
             events.sessionTaken(accountId);
         else if (text[0] == 'D' && space != std::string_view::npos && events.delivered)
             events.delivered(accountId, std::string(text.substr(space + 1)));
+        else if (text[0] != 'T' && text[0] != 'D' && space != std::string_view::npos && events.relayed) {
+            const std::string_view rest = text.substr(space + 1);
+            const auto end = rest.find(' ');
+            if (end == std::string_view::npos || end == 0) {
+                Log::w("Cluster: relay without its sender dropped", 5);
+                continue;
+            }
+            events.relayed(text[0], accountId, std::string(rest.substr(0, end)),
+                           std::string(rest.substr(end + 1)));
+        }
     }
 }
 
@@ -302,17 +360,40 @@ bool Cluster::reconnect() {
     const std::string ttl = std::to_string(settings.presenceTtl.count());
     for (int id : held)
         Command(commands, "SET %s %s EX %s NX", PresenceKey(id).c_str(), instance.c_str(), ttl.c_str());
+    if (roomIdsEnd > 0) Command(commands, "EVAL %s 1 %s 0 %d", kLeaseIds, kRoomIdsKey, roomIdsEnd - 1);
     Log::w("Cluster: connected to Redis again, " + std::to_string(held.size()) + " accounts claimed again",
            3);
     return true;
 }
 
 void Cluster::refreshLoop() {
+    const auto presenceEvery = settings.presenceTtl / 3;
+    auto presenceDue = std::chrono::steady_clock::now() + presenceEvery;
     std::unique_lock guard(wakeLock);
     while (!stopping) {
-        wake.wait_for(guard, settings.presenceTtl / 3, [this] { return stopping.load(); });
-        if (!stopping) refresh();
+        wake.wait_for(
+            guard, std::min<std::chrono::steady_clock::duration>(settings.directoryInterval, presenceEvery),
+            [this] { return stopping.load(); });
+        if (stopping) return;
+        guard.unlock();
+        if (std::chrono::steady_clock::now() >= presenceDue) {
+            refresh();
+            presenceDue = std::chrono::steady_clock::now() + presenceEvery;
+        }
+        publishDirectory();
+        guard.lock();
     }
+}
+
+void Cluster::publishDirectory() {
+    if (events.ownRooms) {
+        PublishRooms(events.ownRooms());
+    } else {
+        std::lock_guard guard(lock);
+        setRoomsKey();
+    }
+    if (!events.directory) return;
+    if (auto directory = ReadDirectory()) events.directory(std::move(*directory));
 }
 
 bool Cluster::refresh() {
@@ -322,10 +403,8 @@ bool Cluster::refresh() {
     for (int id : held)
         redisAppendCommand(commands, "EVAL %s 1 %s %s %s", kRefreshIfMine, PresenceKey(id).c_str(),
                            instance.c_str(), ttl.c_str());
-    redisAppendCommand(commands, "SET %s %b EX %s", RoomsKey(instance).c_str(), roomListing.data(),
-                       roomListing.size(), ttl.c_str());
     bool answered = true;
-    for (std::size_t k = 0; k <= held.size(); ++k) {
+    for (std::size_t k = 0; k < held.size(); ++k) {
         void* raw = nullptr;
         if (redisGetReply(commands, &raw) != REDIS_OK) {
             Log::w("Cluster: presence refresh failed: " + std::string(commands->errstr), 5);

@@ -25,20 +25,35 @@ namespace kerno {
 // refresh, the subscription once a second. Thread-safe.
 class Cluster {
 public:
+    // One room listing as another instance published it.
+    struct RoomEntry {
+        std::string instance;
+        std::string listing;
+    };
+    // The live instances (this one left out) and their listings.
+    struct Directory {
+        std::vector<std::string> instances;
+        std::vector<RoomEntry> rooms;
+    };
     // Told on the cluster's own thread; handlers must not block.
     struct Events {
         // Another instance logged the account in: its session here must end.
         std::function<void(int accountId)> sessionTaken;
         // Another instance sends a text to a person whose session is here.
         std::function<void(int accountId, std::string text)> delivered;
+        // Another instance relays a person's room traffic (`Relay`): `kind` is the relay's own letter.
+        std::function<void(char kind, int accountId, std::string from, std::string body)> relayed;
+        // Asked once a directory interval for this instance's listings, then told the others' (not
+        // while Redis does not answer).
+        std::function<std::vector<std::string>()> ownRooms;
+        std::function<void(Directory)> directory;
     };
     struct Settings {
         std::chrono::seconds presenceTtl{30};
-    };
-    // One room listing as another instance published it.
-    struct RoomEntry {
-        std::string instance;
-        std::string listing;
+        // The room listings are published and read this often; an instance that has not published
+        // for `instanceTtl` counts as gone.
+        std::chrono::milliseconds directoryInterval{1000};
+        std::chrono::seconds instanceTtl{5};
     };
 
     // Connects to "redis://host:port" (a password, when Redis wants one, comes from the environment
@@ -65,6 +80,16 @@ public:
     void PublishRooms(const std::vector<std::string>& listings);
     // Every other live instance's listings.
     std::vector<RoomEntry> OtherRooms();
+    // Nothing (logged) when Redis does not answer: the last directory read still stands.
+    std::optional<Directory> ReadDirectory();
+
+    // A text of `kind` (a letter other than "T" and "D") about a person, to one instance, in the
+    // order of the calls; the receiver hears which instance sent it. False when it reached nobody.
+    bool Relay(const std::string& to, char kind, int accountId, std::string_view body);
+
+    // A room id no instance has used: taken from blocks leased from one counter in Redis. Nothing
+    // (logged) when the block is spent and Redis does not answer.
+    std::optional<int> NextRoomId();
 
 private:
     Cluster(redisContext* commands, redisContext* subscriber, std::string instance, std::string host,
@@ -78,6 +103,11 @@ private:
     bool reconnect();
     void refreshLoop();
     bool refresh();
+    // Publishes the directory and reads the others' (the cluster's thread, once an interval).
+    void publishDirectory();
+    // Under `lock`: this instance's listing and sign of life, for `instanceTtl`.
+    void setRoomsKey();
+    bool publish(const std::string& to, const std::string& message, std::string_view what);
 
     std::mutex lock; // the commands' connection and the held accounts
     redisContext* commands;
@@ -89,7 +119,8 @@ private:
     const Settings settings;
     const Events events;
     std::set<int> held;
-    std::string roomListing; // the last published listing, refreshed with the presence
+    std::string roomListing;            // the last published listing, refreshed with the presence
+    int nextRoomId = 0, roomIdsEnd = 0; // the leased block [next, end)
     std::atomic<bool> stopping{false};
     std::mutex wakeLock;
     std::condition_variable wake;

@@ -21,8 +21,8 @@ std::string sessionName(SessionId id) {
 GameServerApp::GameServerApp(boost::asio::io_context& io, Outbox& outbox, Accounts& accounts,
                              AppSettings settings, ServerMetrics* metrics)
     : io(io), outbox(outbox), accounts(accounts), settings(std::move(settings)),
-      lobby(io, this->settings, outbox, accounts, metrics), pictures(this->settings), friends(accounts.Storage()),
-      chat(accounts.Storage()), rankings(accounts.Storage()), metrics(metrics),
+      lobby(io, this->settings, outbox, accounts, metrics), pictures(this->settings),
+      friends(accounts.Storage()), chat(accounts.Storage()), rankings(accounts.Storage()), metrics(metrics),
       workers(this->settings.accountThreads, this->settings.accountQueue) {}
 
 GameServerApp::ClientSession* GameServerApp::find(SessionId id) {
@@ -43,6 +43,7 @@ void GameServerApp::OnOpen(const SessionInfo& info) {
                                             RateLimiter(settings.messageRate, settings.messageBurst),
                                             0,
                                             false,
+                                            {},
                                             {}});
 }
 
@@ -170,7 +171,7 @@ void GameServerApp::dispatchProfile(SessionId id, const MessageStruct& m) {
 }
 
 void GameServerApp::sendProfileReply(const ClientSession& s, std::string text) {
-    if (s.room && s.scene == "Game") {
+    if (s.AtTable() && s.scene == "Game") {
         Log::w(sessionName(s.info.id) + ": profile reply held back from a person at a table", 2);
         return;
     }

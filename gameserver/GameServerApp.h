@@ -4,12 +4,13 @@
 #include "gameserver/Accounts.h"
 #include "gameserver/AppSettings.h"
 #include "gameserver/Chat.h"
-#include "gameserver/Friends.h"
-#include "gameserver/Rankings.h"
 #include "gameserver/Cluster.h"
+#include "gameserver/Friends.h"
 #include "gameserver/Lobby.h"
 #include "gameserver/PictureDepot.h"
+#include "gameserver/Rankings.h"
 #include "gameserver/RateLimiter.h"
+#include "gameserver/RoomRelay.h"
 #include "gameserver/SessionHandler.h"
 #include "protocol/MessageStruct.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -40,14 +42,27 @@ public:
     void OnStopping() override;
 
     std::size_t RoomCount() { return lobby.RoomCount(); }
-    // Several instances: each log-in claims the account in the cluster, each end releases it.
-    void UseCluster(Cluster* shared) { cluster = shared; }
+    // Several instances: each log-in claims the account in the cluster, each end releases it; room
+    // ids come from the cluster, the lobby lists every instance's rooms, and rooms elsewhere are
+    // played through the relay.
+    void UseCluster(Cluster* shared);
     // The cluster's notices: another instance logged the account in; a text for a person here.
     void SessionTakenElsewhere(int accountId);
     void DeliverFromCluster(int accountId, std::string text);
+    // A relayed room request or frame (`RoomRelay`'s letters).
+    void RelayFromCluster(char kind, int accountId, const std::string& from, const std::string& body);
+    // This instance's rooms for the directory, and the other instances' as it stands.
+    std::vector<std::string> DirectoryLines() { return lobby.DirectoryLines(); }
+    void DirectoryFromCluster(const Cluster::Directory& directory);
     double WorstRoomLatenessMs() { return lobby.WorstLatenessMs(); }
 
 private:
+    // His seat at a room of another instance, asked for or taken.
+    struct RemoteSeat {
+        std::string instance;
+        int roomId = 0;
+        int quickPlayTries = 0;
+    };
     struct ClientSession {
         SessionInfo info;
         int accountId = 0;
@@ -62,6 +77,8 @@ private:
         // An account call of this session is running: its next frames wait for the answer.
         bool accountCallRunning = false;
         std::deque<std::string> held;
+        std::optional<RemoteSeat> remote;
+        bool AtTable() const { return room || remote; }
     };
 
     // A frame past the session's rate and wait: a picture upload or a message.
@@ -98,7 +115,18 @@ private:
     void seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& room, int seat, int quickPlayTries = 0);
     static constexpr int QuickPlayTries = 3;
     void joinRoom(SessionId id, int roomId, int seat);
+    // A local room's seat or a remote one, from the lobby.
+    void placeAt(ClientSession& s, const Lobby::Place& place, int quickPlayTries);
     void returnToHeldSeat(ClientSession& s);
+    // Back to his seat at the room, here or on another instance.
+    void returnTo(ClientSession& s, int roomId);
+    // The room keeps a seat for the account, here or on another instance.
+    bool seatKeptAt(int roomId, int accountId);
+    // The join (or return) relayed to the room's instance; its answer comes as `RoomRelay::Seated`.
+    void seatRemote(ClientSession& s, const RemoteRoom& room, int seat, bool returning, int quickPlayTries);
+    void remoteSeated(int accountId, const std::string& from, int roomId, bool seated);
+    // To the room of his remote seat, false (logged) when it could not be relayed.
+    bool relayToRoom(const RemoteSeat& seat, int accountId, char kind, const std::string& body);
     // Robot play on his seat; after a dropped connection the seat is handed back when he returns.
     void leaveRoom(ClientSession& s, bool dropped);
     OnlineRoom::Person personOf(const ClientSession& s) const;
@@ -124,6 +152,7 @@ private:
     Chat chat;
     Rankings rankings;
     Cluster* cluster = nullptr;
+    std::unique_ptr<RoomRelay> relay;
 
     std::mutex lock;
     std::unordered_map<SessionId, ClientSession> sessions;

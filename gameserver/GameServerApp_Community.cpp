@@ -66,10 +66,12 @@ void GameServerApp::sendUnreadCount(int accountId) {
     {
         std::lock_guard guard(lock);
         const auto bound = sessionOfAccount.find(accountId);
-        if (bound == sessionOfAccount.end()) return;
-        id = bound->second;
+        if (bound != sessionOfAccount.end()) id = bound->second;
     }
-    replyTo(id, Consts::EV_CHAT_GET_NB, "");
+    if (id != 0) return replyTo(id, Consts::EV_CHAT_GET_NB, "");
+    // Online on another instance: the count goes to him there.
+    if (cluster && cluster->HolderOf(accountId))
+        cluster->SendTo(accountId, ServerMessages::UnreadCount(accounts.Storage().UnreadCount(accountId)));
 }
 
 void GameServerApp::replyTo(SessionId id, const std::string& code, std::string s1) {

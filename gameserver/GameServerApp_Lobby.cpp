@@ -3,6 +3,8 @@
 #include "gameserver/ServerMessages.h"
 #include "protocol/Consts.h"
 
+#include <algorithm>
+
 namespace kerno {
 
 void GameServerApp::dispatchLobby(SessionId id, const MessageStruct& m) {
@@ -17,7 +19,7 @@ void GameServerApp::dispatchLobby(SessionId id, const MessageStruct& m) {
     std::lock_guard guard(lock);
     ClientSession* s = find(id);
     // The lobby screen asks; a person at his table is not answered.
-    if (!s || (s->room && s->scene != "Lobby")) return;
+    if (!s || (s->AtTable() && s->scene != "Lobby")) return;
     if (!GameType::FromNumber(m.i1)) {
         Log::w("session " + std::to_string(id) + ": room list of game type " + std::to_string(m.i1) +
                    " refused",
@@ -25,9 +27,11 @@ void GameServerApp::dispatchLobby(SessionId id, const MessageStruct& m) {
         return;
     }
     s->lobbyGameType = m.i1;
+    // Asking for his room: a seat kept for him there, whichever instance he played from.
     const auto held = heldRoomOf.find(s->accountId);
-    if (!s->room && m.i3 > 0 && held != heldRoomOf.end() && held->second == m.i3) {
-        returnToHeldSeat(*s);
+    if (!s->AtTable() && m.i3 > 0 &&
+        ((held != heldRoomOf.end() && held->second == m.i3) || seatKeptAt(m.i3, s->accountId))) {
+        returnTo(*s, m.i3);
         return;
     }
     outbox.Send(id, ServerMessages::RoomList(lobby.RoomList(m.i1, m.i3)));
@@ -38,11 +42,13 @@ void GameServerApp::sceneChanged(SessionId id, const std::string& scene) {
     ClientSession* s = find(id);
     if (!s) return;
     s->scene = scene;
-    if (s->room) {
+    if (s->AtTable()) {
         if (scene == "Lobby" || scene == "Menu")
             leaveRoom(*s, false);
-        else if (scene == "Help" || scene == "Game")
+        else if ((scene == "Help" || scene == "Game") && s->room)
             s->room->SetAway(s->accountId, scene == "Help");
+        else if (scene == "Help" || scene == "Game")
+            relayToRoom(*s->remote, s->accountId, RoomRelay::Away, scene == "Help" ? "1" : "0");
         return;
     }
     if (scene == "Lobby") returnToHeldSeat(*s);
@@ -53,10 +59,16 @@ void GameServerApp::createRoom(SessionId id, int gameType, bool quickPlay) {
     ClientSession* s = find(id);
     if (!s) return;
     leaveRoom(*s, false);
-    const Lobby::Place place = quickPlay ? lobby.QuickPlay(gameType) : lobby.Create(gameType);
-    if (!place.room) return;
     s->lobbyGameType = gameType;
-    seatAt(*s, place.room, place.seat, quickPlay ? QuickPlayTries : 0);
+    placeAt(*s, quickPlay ? lobby.QuickPlay(gameType) : lobby.Create(gameType),
+            quickPlay ? QuickPlayTries : 0);
+}
+
+void GameServerApp::placeAt(ClientSession& s, const Lobby::Place& place, int quickPlayTries) {
+    if (place.room)
+        seatAt(s, place.room, place.seat, quickPlayTries);
+    else if (place.remote)
+        seatRemote(s, *place.remote, place.seat, false, quickPlayTries);
 }
 
 void GameServerApp::joinRoom(SessionId id, int roomId, int seat) {
@@ -64,21 +76,25 @@ void GameServerApp::joinRoom(SessionId id, int roomId, int seat) {
     ClientSession* s = find(id);
     if (!s) return;
     auto room = lobby.Find(roomId);
+    const auto remote = room ? std::nullopt : lobby.FindRemote(roomId);
     const std::string who = "session " + std::to_string(id) + ": join of room " + std::to_string(roomId);
-    if (!room) {
+    if (!room && !remote) {
         Log::w(who + " refused: no such room", 5);
         return;
     }
-    if (room->GetListing().gameType != s->lobbyGameType) {
+    if ((room ? room->GetListing().gameType : remote->gameType) != s->lobbyGameType) {
         Log::w(who + " refused: not of the lobby's game type " + std::to_string(s->lobbyGameType), 5);
         return;
     }
-    if (s->room == room) {
+    if ((room && s->room == room) || (remote && s->remote && s->remote->roomId == roomId)) {
         Log::w(who + " refused: already seated there", 5);
         return;
     }
     leaveRoom(*s, false);
-    seatAt(*s, room, seat);
+    if (room)
+        seatAt(*s, room, seat);
+    else
+        seatRemote(*s, *remote, seat, false, 0);
 }
 
 void GameServerApp::seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& room, int seat,
@@ -95,17 +111,32 @@ void GameServerApp::seatAt(ClientSession& s, const std::shared_ptr<OnlineRoom>& 
         // The promised seat went to someone else first: a quick play looks again, the last time in a
         // room of its own.
         if (quickPlayTries == 0) return;
-        const Lobby::Place place = quickPlayTries > 1 ? lobby.QuickPlay(gameType) : lobby.Create(gameType);
-        if (place.room) seatAt(*again, place.room, place.seat, quickPlayTries - 1);
+        placeAt(*again, quickPlayTries > 1 ? lobby.QuickPlay(gameType) : lobby.Create(gameType),
+                quickPlayTries - 1);
     });
 }
 
 void GameServerApp::returnToHeldSeat(ClientSession& s) {
     const auto held = heldRoomOf.find(s.accountId);
-    if (held == heldRoomOf.end()) return;
-    auto room = lobby.Find(held->second);
+    if (held != heldRoomOf.end()) returnTo(s, held->second);
+}
+
+bool GameServerApp::seatKeptAt(int roomId, int accountId) {
+    if (const auto room = lobby.Find(roomId)) {
+        const auto owners = room->GetListing().accountAt;
+        return std::find(owners.begin(), owners.end(), accountId) != owners.end();
+    }
+    const auto remote = lobby.FindRemote(roomId);
+    return remote && remote->HasSeatOf(accountId);
+}
+
+void GameServerApp::returnTo(ClientSession& s, int roomId) {
+    auto room = lobby.Find(roomId);
     if (!room) {
-        heldRoomOf.erase(held);
+        if (const auto remote = lobby.FindRemote(roomId))
+            seatRemote(s, *remote, 0, true, 0);
+        else
+            heldRoomOf.erase(s.accountId);
         return;
     }
     s.room = room;
@@ -121,13 +152,18 @@ void GameServerApp::returnToHeldSeat(ClientSession& s) {
 }
 
 void GameServerApp::leaveRoom(ClientSession& s, bool dropped) {
-    if (!s.room) return;
-    s.room->Leave(s.accountId);
+    if (!s.AtTable()) return;
+    const int roomId = s.room ? s.room->Id() : s.remote->roomId;
+    if (s.room)
+        s.room->Leave(s.accountId);
+    else
+        relayToRoom(*s.remote, s.accountId, RoomRelay::Leave, "");
     if (dropped)
-        heldRoomOf[s.accountId] = s.room->Id();
+        heldRoomOf[s.accountId] = roomId;
     else
         heldRoomOf.erase(s.accountId);
     s.room = nullptr;
+    s.remote.reset();
 }
 
 OnlineRoom::Person GameServerApp::personOf(const ClientSession& s) const {
@@ -135,20 +171,28 @@ OnlineRoom::Person GameServerApp::personOf(const ClientSession& s) const {
 }
 
 void GameServerApp::toRoom(SessionId id, const MessageStruct& m) {
-    std::lock_guard guard(lock);
+    std::unique_lock guard(lock);
     ClientSession* s = find(id);
     if (!s) return;
-    if (!s->room) {
+    if (!s->AtTable()) {
         Log::w("session " + std::to_string(id) + ": \"" + m.CodeMsg + "\" from a person at no table dropped",
                5);
         return;
     }
-    if (m.RoomId != s->room->Id() || m.PlayerSender != s->accountId)
+    if (m.RoomId != (s->room ? s->room->Id() : s->remote->roomId) || m.PlayerSender != s->accountId)
         Log::w("session " + std::to_string(id) + ": \"" + m.CodeMsg + "\" claims room " +
                    std::to_string(m.RoomId) + " and sender " + std::to_string(m.PlayerSender) +
                    "; taken as the session's own",
                5);
-    s->room->Receive(s->accountId, m);
+    if (s->room) {
+        s->room->Receive(s->accountId, m);
+        return;
+    }
+    // The relay's round trip to Redis is made without holding up the other sessions.
+    const RemoteSeat seat = *s->remote;
+    const int accountId = s->accountId;
+    guard.unlock();
+    relayToRoom(seat, accountId, RoomRelay::Message, m.Serialize());
 }
 
 } // namespace kerno

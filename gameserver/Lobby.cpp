@@ -19,13 +19,19 @@ Lobby::Place Lobby::Create(int gameType) {
     }
     std::lock_guard guard(lock);
     dropClosed();
-    const int id = nextRoomId++;
+    const std::optional<int> next = roomIds ? roomIds() : std::optional<int>(nextRoomId++);
+    if (!next) {
+        Log::w("lobby: no room id to be had, room of game type " + std::to_string(gameType) + " not opened",
+               5);
+        return {};
+    }
+    const int id = *next;
     auto room = std::make_shared<OnlineRoom>(io, id, *game, settings, outbox, accounts, metrics);
     room->Open();
     rooms.emplace(id, room);
     lists.erase(gameType);
     Log::w("lobby: room " + std::to_string(id) + " of game type " + std::to_string(gameType) + " opened", 3);
-    return Place{room, room->ClaimFreeSeat()};
+    return Place{room, room->ClaimFreeSeat(), {}};
 }
 
 Lobby::Place Lobby::QuickPlay(int gameType) {
@@ -43,9 +49,39 @@ Lobby::Place Lobby::QuickPlay(int gameType) {
         }
         // Claimed under the lobby's lock: the next quick play sees this seat taken.
         if (best)
-            if (const int seat = best->ClaimFreeSeat(); seat != 0) return Place{best, seat};
+            if (const int seat = best->ClaimFreeSeat(); seat != 0) return Place{best, seat, {}};
+        const RemoteRoom* remote = nullptr;
+        for (const RemoteRoom& r : remoteRooms)
+            if (r.gameType == gameType && r.lowestFreeSeat != 0 && (!remote || r.people > remote->people))
+                remote = &r;
+        if (remote) return Place{nullptr, remote->lowestFreeSeat, *remote};
     }
     return Create(gameType);
+}
+
+void Lobby::UseRoomIds(std::function<std::optional<int>()> next) {
+    std::lock_guard guard(lock);
+    roomIds = std::move(next);
+}
+
+std::optional<RemoteRoom> Lobby::FindRemote(int roomId) {
+    std::lock_guard guard(lock);
+    for (const RemoteRoom& r : remoteRooms)
+        if (r.roomId == roomId) return r;
+    return std::nullopt;
+}
+
+void Lobby::SetRemoteRooms(std::vector<RemoteRoom> remote) {
+    std::lock_guard guard(lock);
+    remoteRooms = std::move(remote);
+}
+
+std::vector<std::string> Lobby::DirectoryLines() {
+    std::lock_guard guard(lock);
+    dropClosed();
+    std::vector<std::string> lines;
+    for (const auto& entry : rooms) lines.push_back(RemoteRoom::LineOf(entry.second->GetListing()));
+    return lines;
 }
 
 std::shared_ptr<OnlineRoom> Lobby::Find(int roomId) {
@@ -67,6 +103,13 @@ std::string Lobby::RoomList(int gameType, int invitedRoom) {
             if (listing.gameType == gameType && listing.hasFreeSeat)
                 cached.rooms.push_back(std::move(listing));
         }
+        for (const RemoteRoom& r : remoteRooms)
+            if (r.gameType == gameType && r.lowestFreeSeat != 0) {
+                OnlineRoom::Listing listing;
+                listing.roomId = r.roomId;
+                listing.record = r.record;
+                cached.rooms.push_back(std::move(listing));
+            }
         cached.builtAt = now;
     }
     std::vector<const OnlineRoom::Listing*> shown;

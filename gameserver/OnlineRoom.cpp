@@ -75,28 +75,35 @@ void OnlineRoom::Join(Person person, int seat, Seated done) {
 }
 
 void OnlineRoom::Return(Person person, Seated done) {
-    boost::asio::post(strand,
-                      [self = shared_from_this(), person = std::move(person), done = std::move(done)] {
-                          const int s = self->room.SeatOf(person.accountId);
-                          if (s == 0 || self->room.isPersonAt(s)) {
-                              done(false);
-                              return;
-                          }
-                          self->seat(person, s, true, done);
-                      });
+    boost::asio::post(
+        strand, [self = shared_from_this(), person = std::move(person), done = std::move(done)] {
+            int s = self->room.SeatOf(person.accountId);
+            if (s != 0 && self->room.isPersonAt(s) && self->seats[s - 1].session != person.session)
+                self->leave(person.accountId, 0);
+            s = self->room.SeatOf(person.accountId);
+            if (s == 0 || self->room.isPersonAt(s)) {
+                done(false);
+                return;
+            }
+            self->seat(person, s, true, done);
+        });
 }
 
-void OnlineRoom::Leave(int accountId) {
-    boost::asio::post(strand, [self = shared_from_this(), accountId] {
-        const int s = self->room.SeatOf(accountId);
-        if (s == 0 || !self->room.isPersonAt(s)) return;
-        self->seats[s - 1] = SeatLink{};
-        self->room.Leave(accountId);
-        Log::w("room " + std::to_string(self->roomId) + ": account " + std::to_string(accountId) +
-                   " left seat " + std::to_string(s) + ", held for him",
-               3);
-        self->publish();
-    });
+void OnlineRoom::Leave(int accountId, SessionId session) {
+    boost::asio::post(strand,
+                      [self = shared_from_this(), accountId, session] { self->leave(accountId, session); });
+}
+
+void OnlineRoom::leave(int accountId, SessionId session) {
+    const int s = room.SeatOf(accountId);
+    if (s == 0 || !room.isPersonAt(s) || (session != 0 && seats[s - 1].session != session)) return;
+    seats[s - 1] = SeatLink{};
+    heldAccount[s - 1] = accountId;
+    room.Leave(accountId);
+    Log::w("room " + std::to_string(roomId) + ": account " + std::to_string(accountId) + " left seat " +
+               std::to_string(s) + ", held for him",
+           3);
+    publish();
 }
 
 void OnlineRoom::SetAway(int accountId, bool away) {
@@ -201,6 +208,7 @@ void OnlineRoom::seat(const Person& person, int s, bool returning, const Seated&
     SeatLink& link = seats[s - 1];
     link = SeatLink{};
     link.session = person.session;
+    link.outbox = person.outbox ? person.outbox : &outbox;
     link.chat.emplace(settings.chatRate, settings.chatBurst);
     emptyFor = 0;
     Log::w("room " + std::to_string(roomId) + ": account " + std::to_string(person.accountId) +
@@ -209,18 +217,21 @@ void OnlineRoom::seat(const Person& person, int s, bool returning, const Seated&
     publish();
     const bool running = room.isReady && room.isGameStarted;
     const std::string record = GetListing().record;
-    outbox.Send(person.session, ServerMessages::RoomJoined(roomId, running, room.MasterId, record));
+    sendTo(link, ServerMessages::RoomJoined(roomId, running, room.MasterId, record));
     // Before the start the others' tables are seated afresh; a running game told them with "PDC".
     if (!running)
         for (int k = 1; k <= 4; ++k)
-            if (k != s && seats[k - 1].session != 0)
-                outbox.Send(seats[k - 1].session,
-                            ServerMessages::RoomJoined(roomId, false, room.MasterId, record));
+            if (k != s)
+                sendTo(seats[k - 1], ServerMessages::RoomJoined(roomId, false, room.MasterId, record));
     done(true);
 }
 
 void OnlineRoom::deliverToSeat(int s, const std::string& text) {
-    if (s >= 1 && s <= 4 && seats[s - 1].session != 0) outbox.Send(seats[s - 1].session, text);
+    if (s >= 1 && s <= 4) sendTo(seats[s - 1], text);
+}
+
+void OnlineRoom::sendTo(const SeatLink& link, std::string text) {
+    if (link.session != 0) link.outbox->Send(link.session, std::move(text));
 }
 
 void OnlineRoom::record(const MessageStruct& m) {
@@ -309,9 +320,11 @@ void OnlineRoom::publish() {
     int people = 0, lowestFree = 0;
     std::array<int, 4> scores{};
     std::array<bool, 4> personAt{}, takenAt{};
+    std::array<int, 4> accountAt{};
     for (int s = 1; s <= 4; ++s) {
         personAt[s - 1] = room.isPersonAt(s);
         takenAt[s - 1] = personAt[s - 1] || room.isHeld(s);
+        accountAt[s - 1] = personAt[s - 1] ? room.getPlayerId(s) : room.isHeld(s) ? heldAccount[s - 1] : 0;
         if (takenAt[s - 1])
             ++people;
         else if (lowestFree == 0)
@@ -326,6 +339,7 @@ void OnlineRoom::publish() {
                  lowestFree,
                  personAt,
                  takenAt,
+                 accountAt,
                  ServerMessages::RoomRecord(roomId, room.Game().Number(), room.Players, scores)};
     {
         std::lock_guard guard(listingLock);

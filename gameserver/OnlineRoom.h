@@ -42,12 +42,16 @@ public:
         std::array<bool, 4> personAt{};
         // A person sits there or the seat is held for one who left: not offered to anyone else.
         std::array<bool, 4> takenAt{};
+        // Whose seat it is, seated or held; 0 for robots and free seats.
+        std::array<int, 4> accountAt{};
         std::string record;
     };
     struct Person {
         int accountId = 0;
         SessionId session = 0;
         PlayerData profile;
+        // Where his session is, when not the room's own outbox (a person on another instance).
+        Outbox* outbox = nullptr;
     };
     // Told on the strand whether the person now sits at the room.
     using Seated = std::function<void(bool)>;
@@ -62,10 +66,12 @@ public:
     void Open();
     // A free or robot seat 1-4, or the person's own held seat; "LRJ" to him before any room message.
     void Join(Person person, int seat, Seated done);
-    // The seat held for the person, back within its hold.
+    // The seat held for the person, back within its hold; a seat he still holds through an older
+    // session (his instance lost, his new log-in proves him) is his again through this one.
     void Return(Person person, Seated done);
-    // The seat goes to robot play at once and stays held for the person a while.
-    void Leave(int accountId);
+    // The seat goes to robot play at once and stays held for the person a while; with `session`,
+    // only when he sits there through that session.
+    void Leave(int accountId, SessionId session = 0);
     // The person looks away from the table (help) or back: the room plays for him meanwhile.
     void SetAway(int accountId, bool away);
     // One message of a person seated here.
@@ -83,11 +89,14 @@ public:
 private:
     struct SeatLink {
         SessionId session = 0;
+        Outbox* outbox = nullptr;
         bool away = false;
         std::optional<RateLimiter> chat;
     };
 
     void seat(const Person& person, int seat, bool returning, const Seated& done);
+    void leave(int accountId, SessionId session);
+    void sendTo(const SeatLink& link, std::string text);
     void deliverToSeat(int seat, const std::string& text);
     void receiveChat(int seat, MessageStruct& message);
     void record(const MessageStruct& message);
@@ -112,6 +121,7 @@ private:
     const std::uint64_t seed;
     SrvRoom room;
     std::array<SeatLink, 4> seats;
+    std::array<int, 4> heldAccount{}; // who a held seat is kept for
     std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
     bool closed = false;
     bool stepPending = false; // the timer waits for the next step

@@ -51,12 +51,8 @@ std::string PostgresStore::Redacted(std::string_view uri) {
 
 std::unique_ptr<PostgresStore> PostgresStore::Open(std::string_view uri) {
     std::unique_ptr<PostgresStore> store(new PostgresStore(std::string(uri)));
-    if (!store->Connect() || !store->Setup()) {
-        Log::w("Store: PostgreSQL database " + Redacted(uri) + " is not usable", 5);
-        return nullptr;
-    }
-    Log::w("Store: PostgreSQL database " + Redacted(uri), 6);
-    return store;
+    const bool connected = store->Connect();
+    return Ready(std::move(store), connected, "PostgreSQL database " + Redacted(uri));
 }
 
 bool PostgresStore::Connect() {
@@ -141,7 +137,20 @@ SqlStore::Result PostgresStore::Run(const std::string& name, const std::vector<P
 
 bool PostgresStore::Begin() {
     if (!Connected()) return false;
-    return Attempt("begin", [&] { transaction = std::make_unique<pqxx::work>(*connection); });
+    // Nothing of the transaction has run yet: a connection found lost here is opened again, once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            transaction = std::make_unique<pqxx::work>(*connection);
+            return true;
+        } catch (const pqxx::broken_connection& e) {
+            Log::w("Store: PostgreSQL connection lost at begin: " + std::string(e.what()), 5);
+            if (attempt > 0 || !Connect()) return false;
+        } catch (const std::exception& e) {
+            Log::w("Store: PostgreSQL begin: " + std::string(e.what()), 5);
+            return false;
+        }
+    }
+    return false;
 }
 
 bool PostgresStore::Commit() {

@@ -72,14 +72,8 @@ const std::vector<std::pair<std::string, std::string>> Queries = {
     {"pictures_of", "SELECT type, name FROM pictures WHERE account_id = $1 ORDER BY type, name"},
 };
 
-std::int64_t Int64(const std::string& text) {
-    std::int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 int Int(const std::string& text) {
-    return static_cast<int>(Int64(text));
+    return static_cast<int>(SqlStore::Int64(text));
 }
 
 AccountRecord AccountFromRow(const std::vector<std::string>& c) {
@@ -107,6 +101,12 @@ AccountRecord AccountFromRow(const std::vector<std::string>& c) {
 }
 
 } // namespace
+
+std::int64_t SqlStore::Int64(std::string_view column) {
+    std::int64_t value = 0;
+    std::from_chars(column.data(), column.data() + column.size(), value);
+    return value;
+}
 
 std::string SqlStore::CaseKey(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
@@ -136,15 +136,19 @@ int SqlStore::SchemaVersion() {
 int SqlStore::CreateAccount(const AccountRecord& account) {
     std::lock_guard guard(lock);
     const PlayerData& p = account.profile;
-    Result r =
-        Run("account_insert",
-            {p.NickName, CaseKey(p.NickName), p.PlayerEMAIL, CaseKey(p.PlayerEMAIL), account.passwordHash,
-             p.PlayerSex, p.PlayerFirstName, p.PlayerLastName, p.PlayerCountryCode, p.PlayerCountry,
-             p.PlayerCity, p.PlayerAvatarFileName, p.PlayerAvatarType, std::int64_t{p.PlayerMoney},
-             p.PlayerLevels, std::int64_t{p.isServerSingUpDone ? 1 : 0}, p.DateFirstConnexion, p.LastUpdate});
+    Result r;
+    const bool done = InTransaction([&] {
+        if (!LockRanks()) return false;
+        r = Run("account_insert",
+                {p.NickName, CaseKey(p.NickName), p.PlayerEMAIL, CaseKey(p.PlayerEMAIL), account.passwordHash,
+                 p.PlayerSex, p.PlayerFirstName, p.PlayerLastName, p.PlayerCountryCode, p.PlayerCountry,
+                 p.PlayerCity, p.PlayerAvatarFileName, p.PlayerAvatarType, std::int64_t{p.PlayerMoney},
+                 p.PlayerLevels, std::int64_t{p.isServerSingUpDone ? 1 : 0}, p.DateFirstConnexion,
+                 p.LastUpdate});
+        return r.status == Result::Status::Ok && !r.rows.empty() && MoveRanks(Int(r.rows[0][0]), -1, +1);
+    });
     if (r.status == Result::Status::Constraint) return 0;
-    if (r.status != Result::Status::Ok || r.rows.empty()) return -1;
-    return Int(r.rows[0][0]);
+    return done ? Int(r.rows[0][0]) : -1;
 }
 
 std::optional<AccountRecord> SqlStore::FindOne(const std::string& query, const Param& key) {
@@ -169,14 +173,19 @@ std::optional<AccountRecord> SqlStore::FindAccountByEmail(std::string_view email
 
 Store::Write SqlStore::UpdateProfile(const PlayerData& p) {
     std::lock_guard guard(lock);
-    Result r =
-        Run("account_update",
-            {std::int64_t{p.Id}, p.NickName, CaseKey(p.NickName), p.PlayerEMAIL, CaseKey(p.PlayerEMAIL),
-             p.PlayerSex, p.PlayerFirstName, p.PlayerLastName, p.PlayerCountryCode, p.PlayerCountry,
-             p.PlayerCity, p.PlayerAvatarFileName, p.PlayerAvatarType, std::int64_t{p.PlayerMoney},
-             p.PlayerLevels, std::int64_t{p.isServerSingUpDone ? 1 : 0}, p.LastUpdate});
+    Result r;
+    // The country, city and gender boards the account is counted on may change with it.
+    const bool done = InTransaction([&] {
+        if (!LockRanks() || !MoveRanks(p.Id, -1, -1)) return false;
+        r = Run("account_update",
+                {std::int64_t{p.Id}, p.NickName, CaseKey(p.NickName), p.PlayerEMAIL, CaseKey(p.PlayerEMAIL),
+                 p.PlayerSex, p.PlayerFirstName, p.PlayerLastName, p.PlayerCountryCode, p.PlayerCountry,
+                 p.PlayerCity, p.PlayerAvatarFileName, p.PlayerAvatarType, std::int64_t{p.PlayerMoney},
+                 p.PlayerLevels, std::int64_t{p.isServerSingUpDone ? 1 : 0}, p.LastUpdate});
+        return r.status == Result::Status::Ok && !r.rows.empty() && MoveRanks(p.Id, -1, +1);
+    });
     if (r.status == Result::Status::Constraint) return Write::Taken;
-    return r.status == Result::Status::Ok && !r.rows.empty() ? Write::Done : Write::Failed;
+    return done ? Write::Done : Write::Failed;
 }
 
 bool SqlStore::SetPasswordHash(int id, std::string_view hash) {
@@ -196,6 +205,7 @@ bool SqlStore::DeleteAccount(int id) {
     const Param key = std::int64_t{id};
     bool found = false;
     bool done = InTransaction([&] {
+        if (!LockRanks() || !MoveRanks(id, -1, -1)) return false;
         Result r = Run("account_delete", {key});
         found = !r.rows.empty();
         if (r.status != Result::Status::Ok || !found) return false;
@@ -224,13 +234,17 @@ std::vector<GameStats> SqlStore::LoadStats(int id) {
 }
 
 bool SqlStore::AddStats(const std::vector<GameStats>& deltas) {
+    if (deltas.empty()) return true;
+    if (!LockRanks()) return false;
     for (const GameStats& d : deltas)
-        if (Run("stats_add",
+        if (!MoveRanks(d.Id, d.GameCode, -1) ||
+            Run("stats_add",
                 {std::int64_t{d.Id}, std::int64_t{d.GameCode}, std::int64_t{d.PlayerScore},
                  std::int64_t{d.gamesCount}, std::int64_t{d.gamesWon}, std::int64_t{d.gamesLost}})
                     .status != Result::Status::Ok ||
             Run("account_total_add", {std::int64_t{d.Id}, std::int64_t{d.PlayerScore}}).status !=
-                Result::Status::Ok)
+                Result::Status::Ok ||
+            !MoveRanks(d.Id, d.GameCode, +1))
             return false;
     return true;
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace kerno {
 
@@ -63,12 +62,6 @@ int FilterParams(RankQuery::Scope scope) {
     }
 }
 
-std::int64_t Int64(const std::string& text) {
-    std::int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 // "%text%" for LIKE … ESCAPE '\': the text's own %, _ and \ stand for themselves.
 std::string ContainsPattern(std::string_view text) {
     std::string pattern = "%";
@@ -79,9 +72,30 @@ std::string ContainsPattern(std::string_view text) {
     return pattern + "%";
 }
 
+// The kinds whose ranks are counted ahead; a friends' board is small and counted when asked.
+const std::string CountedKinds =
+    "(SELECT 1 AS kind UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5)";
+const std::string RankKey = "game_type, kind, filter1, filter2, width, slot";
+
 } // namespace
 
-std::vector<std::pair<std::string, std::string>> SqlStore::CommunityQueries() {
+std::string SqlStore::RankBoards(std::string_view accountsWhere, std::string_view statsWhere) {
+    const std::string band = std::to_string(RankBand);
+    return "SELECT s.game_type AS game_type, k.kind AS kind, CASE WHEN k.kind IN (3, 4) THEN a.country_code "
+           "WHEN k.kind = 5 THEN a.sex ELSE '' END AS filter1, CASE WHEN k.kind = 4 THEN a.city ELSE '' END "
+           "AS filter2, w.width AS width, (s.score - ((s.score % w.width) + w.width) % w.width) / w.width AS "
+           "slot FROM (SELECT id AS account_id, -1 AS game_type, total_score AS score FROM accounts WHERE " +
+           std::string(accountsWhere) + " UNION ALL SELECT account_id, game_type, score FROM stats WHERE " +
+           std::string(statsWhere) + ") s JOIN accounts a ON a.id = s.account_id CROSS JOIN " + CountedKinds +
+           " k CROSS JOIN (SELECT 1 AS width UNION ALL SELECT " + band + ") w";
+}
+
+std::string SqlStore::RecountScript() {
+    return "DELETE FROM rank_counts; INSERT INTO rank_counts (" + RankKey + ", n) SELECT " + RankKey +
+           ", COUNT(*) FROM (" + RankBoards("1 = 1", "1 = 1") + ") b GROUP BY " + RankKey + ";";
+}
+
+std::vector<std::pair<std::string, std::string>> SqlStore::CommunityQueries() const {
     std::vector<std::pair<std::string, std::string>> q = {
         {"account_total_add", "UPDATE accounts SET total_score = total_score + $2 WHERE id = $1"},
         {"friends_forget", "DELETE FROM friends WHERE owner_id = $1 OR friend_id = $1"},
@@ -129,6 +143,20 @@ std::vector<std::pair<std::string, std::string>> SqlStore::CommunityQueries() {
                       "sender_hidden END, target_hidden = CASE WHEN target_id = $1 THEN 1 ELSE target_hidden "
                       "END WHERE id = $3 AND " +
                           BetweenTheTwo + " RETURNING id"},
+        {"rank_move",
+         "INSERT INTO rank_counts (" + RankKey + ", n) SELECT " + RankKey + ", CAST($3 AS INTEGER) FROM (" +
+             RankBoards("id = $1", "account_id = $1 AND CAST($2 AS INTEGER) IN (-1, game_type)") +
+             ") b WHERE 1 = 1 ON CONFLICT (" + RankKey + ") DO UPDATE SET n = rank_counts.n + excluded.n"},
+        // SQLite writes one transaction at a time anyway.
+        {"rank_lock", dialect == Dialect::Postgres ? "SELECT pg_advisory_xact_lock(1801)" : "SELECT 1"},
+        // The accounts above a score: the bands above its band, and the scores above it in its band.
+        {"rank_counted_above",
+         "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game_type = $1 AND kind = $2 AND filter1 "
+         "= "
+         "$3 AND filter2 = $4 AND width = " +
+             std::to_string(RankBand) +
+             " AND slot > $5) + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game_type = $1 AND kind "
+             "= $2 AND filter1 = $3 AND filter2 = $4 AND width = 1 AND slot > $6 AND slot < $7)"},
         {"chat_unread", "SELECT COUNT(*) FROM chat_messages WHERE target_id = $1 AND unread = 1 AND "
                         "target_hidden = 0"},
     };
@@ -144,9 +172,10 @@ std::vector<std::pair<std::string, std::string>> SqlStore::CommunityQueries() {
                 std::string("SELECT a.id, a.nickname, a.country_code, a.avatar_file, a.avatar_type, ") +
                     source.score + body + " ORDER BY " + source.score + " DESC, a.id LIMIT $" +
                     std::to_string(after));
-            q.emplace_back(RankName("above", scope, source), "SELECT COUNT(*)" + body + " AND " +
-                                                                 source.score + " > $" +
-                                                                 std::to_string(after));
+            if (scope == static_cast<int>(RankQuery::Scope::Friends))
+                q.emplace_back(RankName("above", scope, source), "SELECT COUNT(*)" + body + " AND " +
+                                                                     source.score + " > $" +
+                                                                     std::to_string(after));
             q.emplace_back(RankName("own", scope, source),
                            std::string("SELECT a.id, a.nickname, a.country_code, "
                                        "a.avatar_file, a.avatar_type, ") +
@@ -277,6 +306,20 @@ int SqlStore::UnreadCount(int accountId) {
     return r.rows.empty() ? 0 : TextFields::IntOrZero(r.rows[0][0]);
 }
 
+bool SqlStore::LockRanks() {
+    return Run("rank_lock", {}).status == Result::Status::Ok;
+}
+
+bool SqlStore::MoveRanks(int accountId, int gameType, int change) {
+    return Run("rank_move", {std::int64_t{accountId}, std::int64_t{gameType}, std::int64_t{change}}).status ==
+           Result::Status::Ok;
+}
+
+bool SqlStore::RecountRankings() {
+    std::lock_guard guard(lock);
+    return InTransaction([&] { return LockRanks() && RunScript(RecountScript()); });
+}
+
 std::vector<RankQuery::Entry> SqlStore::Leaderboard(const RankQuery& query) {
     const int scope = static_cast<int>(query.scope);
     if (scope < 1 || scope > 5) return {};
@@ -322,9 +365,23 @@ std::vector<RankQuery::Entry> SqlStore::Leaderboard(const RankQuery& query) {
     Result mine = Run(RankName("own", scope, source), own);
     if (mine.rows.empty()) return entries;
     RankQuery::Entry e = entryOf(mine.rows[0]);
-    std::vector<Param> above = params;
-    above.emplace_back(std::int64_t{e.score});
-    Result count = Run(RankName("above", scope, source), above);
+    Result count;
+    if (query.scope == RankQuery::Scope::Friends) {
+        std::vector<Param> above = params;
+        above.emplace_back(std::int64_t{e.score});
+        count = Run(RankName("above", scope, source), above);
+    } else {
+        const bool byCountry =
+            query.scope == RankQuery::Scope::Country || query.scope == RankQuery::Scope::City;
+        const std::string filter1 = byCountry                                 ? query.countryCode
+                                    : query.scope == RankQuery::Scope::Gender ? query.sex
+                                                                              : "";
+        const std::string filter2 = query.scope == RankQuery::Scope::City ? query.city : "";
+        const std::int64_t band = BandOf(e.score);
+        count =
+            Run("rank_counted_above", {std::int64_t{std::max(query.gameType, -1)}, std::int64_t{scope},
+                                       filter1, filter2, band, std::int64_t{e.score}, (band + 1) * RankBand});
+    }
     e.rank = count.rows.empty() ? 0 : TextFields::IntOrZero(count.rows[0][0]) + 1;
     entries.push_back(std::move(e));
     return entries;

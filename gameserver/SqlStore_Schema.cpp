@@ -118,6 +118,19 @@ CREATE INDEX accounts_city_total ON accounts (country_code, city, total_score);
 CREATE INDEX accounts_sex_total ON accounts (sex, total_score);
 CREATE INDEX stats_rank ON stats (game_type, score);
 )",
+    // 3: how many accounts hold each score and each band of scores on every leaderboard
+    R"(
+CREATE TABLE rank_counts (
+    game_type INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    filter1 TEXT NOT NULL,
+    filter2 TEXT NOT NULL,
+    width INTEGER NOT NULL,
+    slot INTEGER NOT NULL,
+    n INTEGER NOT NULL,
+    PRIMARY KEY (game_type, kind, filter1, filter2, width, slot)
+);
+{RECOUNT})",
 };
 
 void ReplaceAll(std::string& text, std::string_view token, std::string_view by) {
@@ -136,6 +149,7 @@ std::string SqlStore::SchemaText(std::string_view sql) const {
     const bool sqlite = dialect == Dialect::Sqlite;
     ReplaceAll(text, "{ID}", sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "SERIAL PRIMARY KEY");
     ReplaceAll(text, "{BIGID}", sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "BIGSERIAL PRIMARY KEY");
+    ReplaceAll(text, "{RECOUNT}", RecountScript());
     return text;
 }
 

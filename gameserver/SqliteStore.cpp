@@ -39,12 +39,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     // WAL lets readers go on during a write; FULL syncs the log at every commit, so what is
     // acknowledged survives a crash or a power cut.
-    if (!store->RunScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") || !store->Setup()) {
-        Log::w("Store: SQLite database " + file.string() + " is not usable", 5);
-        return nullptr;
-    }
-    Log::w("Store: SQLite database " + file.string(), 6);
-    return store;
+    const bool ready = store->RunScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    return Ready(std::move(store), ready, "SQLite database " + file.string());
 }
 
 bool SqliteStore::Fail(std::string_view what) {

@@ -20,12 +20,7 @@ public:
     ~SqliteStore() override;
 
 protected:
-    bool RunScript(std::string_view sql) override;
-    bool Prepare(const std::string& name, const std::string& sql) override;
-    Result Run(const std::string& name, const std::vector<Param>& params) override;
-    bool Begin() override;
-    bool Commit() override;
-    void Rollback() override;
+    KERNO_SQL_STEPS(KERNO_SQL_STEP_OVERRIDE)
 
 private:
     SqliteStore();

@@ -17,7 +17,7 @@ StorePool::StorePool(std::size_t size, Opener opener, std::unique_ptr<Store> fir
     open.push_back(std::move(first));
 }
 
-Store& StorePool::take() {
+Store& StorePool::Lend() {
     std::unique_lock guard(lock);
     for (;;) {
         if (!free.empty()) {
@@ -41,123 +41,12 @@ Store& StorePool::take() {
     }
 }
 
-void StorePool::giveBack(Store& store) {
+void StorePool::GiveBack(Store& store) {
     {
         std::lock_guard guard(lock);
         free.push_back(&store);
     }
     returned.notify_one();
-}
-
-template <class Call> auto StorePool::with(Call&& call) {
-    Store& store = take();
-    struct GiveBack {
-        StorePool& pool;
-        Store& store;
-        ~GiveBack() { pool.giveBack(store); }
-    } giveBackAfter{*this, store};
-    return call(store);
-}
-
-int StorePool::SchemaVersion() {
-    return with([](Store& s) { return s.SchemaVersion(); });
-}
-int StorePool::CreateAccount(const AccountRecord& account) {
-    return with([&](Store& s) { return s.CreateAccount(account); });
-}
-std::optional<AccountRecord> StorePool::FindAccount(int id) {
-    return with([&](Store& s) { return s.FindAccount(id); });
-}
-std::optional<AccountRecord> StorePool::FindAccountByNickname(std::string_view nickname) {
-    return with([&](Store& s) { return s.FindAccountByNickname(nickname); });
-}
-std::optional<AccountRecord> StorePool::FindAccountByEmail(std::string_view email) {
-    return with([&](Store& s) { return s.FindAccountByEmail(email); });
-}
-Store::Write StorePool::UpdateProfile(const PlayerData& profile) {
-    return with([&](Store& s) { return s.UpdateProfile(profile); });
-}
-bool StorePool::SetPasswordHash(int id, std::string_view hash) {
-    return with([&](Store& s) { return s.SetPasswordHash(id, hash); });
-}
-bool StorePool::SetLastLogin(int id, std::string_view when) {
-    return with([&](Store& s) { return s.SetLastLogin(id, when); });
-}
-bool StorePool::DeleteAccount(int id) {
-    return with([&](Store& s) { return s.DeleteAccount(id); });
-}
-std::vector<GameStats> StorePool::LoadStats(int id) {
-    return with([&](Store& s) { return s.LoadStats(id); });
-}
-std::int64_t StorePool::BeginGame(const GameRecord& game, const std::vector<GameStats>& statDeltas) {
-    return with([&](Store& s) { return s.BeginGame(game, statDeltas); });
-}
-bool StorePool::AddHand(std::int64_t gameId, const GameRecord::Hand& hand) {
-    return with([&](Store& s) { return s.AddHand(gameId, hand); });
-}
-bool StorePool::FinishGame(const GameRecord& game, const std::vector<GameStats>& statDeltas) {
-    return with([&](Store& s) { return s.FinishGame(game, statDeltas); });
-}
-std::optional<GameRecord> StorePool::LoadGame(std::int64_t gameId) {
-    return with([&](Store& s) { return s.LoadGame(gameId); });
-}
-bool StorePool::SavePicture(int accountId, std::string_view type, std::string_view name) {
-    return with([&](Store& s) { return s.SavePicture(accountId, type, name); });
-}
-std::vector<std::string> StorePool::PicturesOf(int accountId) {
-    return with([&](Store& s) { return s.PicturesOf(accountId); });
-}
-
-bool StorePool::SaveFriend(int ownerId, int friendId, int status, int likes) {
-    return with([&](Store& s) { return s.SaveFriend(ownerId, friendId, status, likes); });
-}
-
-std::vector<FriendEntry> StorePool::FriendsOf(int ownerId, bool friends) {
-    return with([&](Store& s) { return s.FriendsOf(ownerId, friends); });
-}
-
-std::vector<FriendEntry> StorePool::SearchPeople(int viewerId, std::string_view text, int limit, int offset) {
-    return with([&](Store& s) { return s.SearchPeople(viewerId, text, limit, offset); });
-}
-
-std::optional<FriendEntry> StorePool::PersonFor(int viewerId, int personId) {
-    return with([&](Store& s) { return s.PersonFor(viewerId, personId); });
-}
-
-bool StorePool::SetBlocked(int ownerId, int otherId, bool blocked) {
-    return with([&](Store& s) { return s.SetBlocked(ownerId, otherId, blocked); });
-}
-
-bool StorePool::IsBlocked(int ownerId, int otherId) {
-    return with([&](Store& s) { return s.IsBlocked(ownerId, otherId); });
-}
-
-std::int64_t StorePool::AddChat(int senderId, int targetId, std::string_view when, std::string_view text) {
-    return with([&](Store& s) { return s.AddChat(senderId, targetId, when, text); });
-}
-
-std::vector<ChatRecord> StorePool::Conversations(int accountId, int limit) {
-    return with([&](Store& s) { return s.Conversations(accountId, limit); });
-}
-
-std::vector<ChatRecord> StorePool::Conversation(int accountId, int otherId, int limit) {
-    return with([&](Store& s) { return s.Conversation(accountId, otherId, limit); });
-}
-
-int StorePool::MarkRead(int accountId, int otherId, const std::vector<std::int64_t>& ids) {
-    return with([&](Store& s) { return s.MarkRead(accountId, otherId, ids); });
-}
-
-int StorePool::HideMessages(int accountId, int otherId, const std::vector<std::int64_t>& ids) {
-    return with([&](Store& s) { return s.HideMessages(accountId, otherId, ids); });
-}
-
-int StorePool::UnreadCount(int accountId) {
-    return with([&](Store& s) { return s.UnreadCount(accountId); });
-}
-
-std::vector<RankQuery::Entry> StorePool::Leaderboard(const RankQuery& query) {
-    return with([&](Store& s) { return s.Leaderboard(query); });
 }
 
 } // namespace kerno

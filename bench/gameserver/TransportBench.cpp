@@ -1,8 +1,7 @@
 // The game server's transport on loopback: frames through one connection to an application that
 // answers each (frame in → application → frame out), and the server's memory per idle connection.
-#include "EchoApplication.h"
+#include "EchoServer.h"
 #include "LoopbackClient.h"
-#include "gameserver/GameServer.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -15,10 +14,7 @@ namespace kerno {
 namespace {
 
 GameServerSettings BenchSettings() {
-    GameServerSettings settings;
-    settings.host = "127.0.0.1";
-    settings.textPort = settings.picturePort = settings.webPort = 0;
-    settings.threads = 4;
+    GameServerSettings settings = EchoServer::Loopback(4);
     settings.maxConnectionsPerAddress = settings.maxConnections; // every client is on 127.0.0.1
     settings.limits.messagesPerSecond = 1e9;                     // the bench measures the path, not the limit
     settings.limits.messageBurst = 1e9;
@@ -39,27 +35,22 @@ const std::string kPlayedCard = ";;S;PCC;1002;1002;;;;;VK;;;;;3;;";
 
 // One message at a time: the client waits for each answer.
 void BM_RoundTripsThroughOneConnection(benchmark::State& state) {
-    EchoApplication app;
-    GameServer server(BenchSettings());
-    app.outbox = &server.Sessions();
-    if (!server.Start(app)) return state.SkipWithError("no server");
-    LoopbackClient client(server.TextPort());
+    EchoServer echo(BenchSettings());
+    if (!echo.started) return state.SkipWithError("no server");
+    LoopbackClient client(echo.server.TextPort());
     for (auto _ : state) {
         client.Send(kPlayedCard);
         benchmark::DoNotOptimize(client.Read());
     }
     state.SetItemsProcessed(state.iterations());
-    server.Stop();
 }
 BENCHMARK(BM_RoundTripsThroughOneConnection)->UseRealTime();
 
 // A batch of messages written at once, then all their answers read: the connection's throughput.
 void BM_PipelinedMessagesThroughOneConnection(benchmark::State& state) {
-    EchoApplication app;
-    GameServer server(BenchSettings());
-    app.outbox = &server.Sessions();
-    if (!server.Start(app)) return state.SkipWithError("no server");
-    LoopbackClient client(server.TextPort());
+    EchoServer echo(BenchSettings());
+    if (!echo.started) return state.SkipWithError("no server");
+    LoopbackClient client(echo.server.TextPort());
     const auto batch = static_cast<int>(state.range(0));
     std::string frames;
     for (int i = 0; i < batch; ++i) frames += FrameCodec::Encode(kPlayedCard);
@@ -68,7 +59,6 @@ void BM_PipelinedMessagesThroughOneConnection(benchmark::State& state) {
         for (int i = 0; i < batch; ++i) benchmark::DoNotOptimize(client.Read());
     }
     state.SetItemsProcessed(state.iterations() * batch);
-    server.Stop();
 }
 BENCHMARK(BM_PipelinedMessagesThroughOneConnection)->Arg(100)->UseRealTime();
 
@@ -76,24 +66,21 @@ BENCHMARK(BM_PipelinedMessagesThroughOneConnection)->Arg(100)->UseRealTime();
 void BM_MemoryPerIdleConnection(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        EchoApplication app;
-        GameServer server(BenchSettings());
-        app.outbox = &server.Sessions();
-        if (!server.Start(app)) return state.SkipWithError("no server");
+        EchoServer echo(BenchSettings());
+        if (!echo.started) return state.SkipWithError("no server");
         // A first connection, so that the threads' and buffers' first allocations are not counted.
-        LoopbackClient first(server.TextPort());
-        app.WaitOpen(1);
+        LoopbackClient first(echo.server.TextPort());
+        echo.app.WaitOpen(1);
         const long before = ResidentBytes();
         std::vector<std::unique_ptr<LoopbackClient>> clients;
         for (std::size_t i = 0; i < count; ++i)
-            clients.push_back(std::make_unique<LoopbackClient>(server.TextPort()));
-        if (!app.WaitOpen(count + 1)) return state.SkipWithError("connections not all open");
+            clients.push_back(std::make_unique<LoopbackClient>(echo.server.TextPort()));
+        if (!echo.app.WaitOpen(count + 1)) return state.SkipWithError("connections not all open");
         const long after = ResidentBytes();
         state.counters["bytes_per_connection"] =
             static_cast<double>(after - before) / static_cast<double>(count);
         state.counters["connections"] = static_cast<double>(count);
         clients.clear();
-        server.Stop();
     }
 }
 BENCHMARK(BM_MemoryPerIdleConnection)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -56,7 +56,7 @@ void AddOptions(CLI::App& cli, Options& o) {
                    "Database: postgresql://… for PostgreSQL; default the SQLite file in the data folder");
     cli.add_option("--cluster", o.cluster,
                    "redis://host:port shared by several instances (with --db postgresql://…): presence, "
-                   "one session per account, notices between instances");
+                   "one session per account, one lobby, rooms of other instances played through it");
     cli.add_option("--db-connections", o.dbConnections, "PostgreSQL connections at most")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
@@ -76,7 +76,7 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--time-scale", o.app.roomTimeScale,
                    "Room seconds per real second: 1 for people; tests play whole games faster")
-        ->check(CLI::Range(0.1, 100.0))
+        ->check(CLI::Range(0.1, 1000.0))
         ->capture_default_str();
     cli.add_option("--start-wait", o.app.startWaitSeconds, "Seconds a new room waits for its master's start")
         ->capture_default_str();
@@ -192,6 +192,13 @@ int main(int argc, char** argv) {
         events.delivered = [&application](int accountId, std::string text) {
             application.DeliverFromCluster(accountId, std::move(text));
         };
+        events.relayed = [&application](char kind, int accountId, std::string from, std::string body) {
+            application.RelayFromCluster(kind, accountId, from, body);
+        };
+        events.ownRooms = [&application] { return application.DirectoryLines(); };
+        events.directory = [&application](Cluster::Directory directory) {
+            application.DirectoryFromCluster(directory);
+        };
         cluster = Cluster::Connect(options.cluster, Cluster::Settings{}, std::move(events));
         if (!cluster) return 1;
         application.UseCluster(cluster.get());
@@ -211,10 +218,12 @@ int main(int argc, char** argv) {
     std::printf("stats {\"worstTickLateMs\":%.1f}\n", application.WorstRoomLatenessMs());
     std::fflush(stdout);
     server.Stop();
-    application.UseCluster(nullptr);
-    cluster.reset();
+    // The rooms stop before the cluster their relayed seats send through, and the cluster's threads
+    // (which call the application) before the application lets go of it.
     roomsBusy.reset();
     rooms.stop();
     for (std::thread& thread : roomThreads) thread.join();
+    cluster.reset();
+    application.UseCluster(nullptr);
     return 0;
 }

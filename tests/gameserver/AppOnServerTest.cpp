@@ -4,6 +4,7 @@
 #include "../base/TempDataDir.h"
 #include "LoopbackPerson.h"
 #include "LoopbackServer.h"
+#include "gameserver/ForwardingStore.h"
 #include "protocol/Consts.h"
 #include "protocol/Scrambling.h"
 
@@ -17,7 +18,7 @@ namespace kerno {
 namespace {
 
 // A store whose look-ups of nicknames beginning with "Storm" wait until the gate opens.
-class GatedStore : public Store {
+class GatedStore : public ForwardingStore {
 public:
     explicit GatedStore(Store& inner) : inner(inner) {}
 
@@ -32,9 +33,6 @@ public:
         return changed.wait_for(guard, std::chrono::seconds(10), [&] { return waiting >= count; });
     }
 
-    int SchemaVersion() override { return inner.SchemaVersion(); }
-    int CreateAccount(const AccountRecord& a) override { return inner.CreateAccount(a); }
-    std::optional<AccountRecord> FindAccount(int id) override { return inner.FindAccount(id); }
     std::optional<AccountRecord> FindAccountByNickname(std::string_view nickname) override {
         if (nickname.starts_with("Storm")) {
             std::unique_lock guard(lock);
@@ -44,51 +42,9 @@ public:
         }
         return inner.FindAccountByNickname(nickname);
     }
-    std::optional<AccountRecord> FindAccountByEmail(std::string_view email) override {
-        return inner.FindAccountByEmail(email);
-    }
-    Write UpdateProfile(const PlayerData& p) override { return inner.UpdateProfile(p); }
-    bool SetPasswordHash(int id, std::string_view hash) override { return inner.SetPasswordHash(id, hash); }
-    bool SetLastLogin(int id, std::string_view when) override { return inner.SetLastLogin(id, when); }
-    bool DeleteAccount(int id) override { return inner.DeleteAccount(id); }
-    std::vector<GameStats> LoadStats(int id) override { return inner.LoadStats(id); }
-    std::int64_t BeginGame(const GameRecord& g, const std::vector<GameStats>& d) override {
-        return inner.BeginGame(g, d);
-    }
-    bool AddHand(std::int64_t id, const GameRecord::Hand& h) override { return inner.AddHand(id, h); }
-    bool FinishGame(const GameRecord& g, const std::vector<GameStats>& d) override {
-        return inner.FinishGame(g, d);
-    }
-    std::optional<GameRecord> LoadGame(std::int64_t id) override { return inner.LoadGame(id); }
-    bool SavePicture(int id, std::string_view type, std::string_view name) override {
-        return inner.SavePicture(id, type, name);
-    }
-    std::vector<std::string> PicturesOf(int id) override { return inner.PicturesOf(id); }
-    bool SaveFriend(int o, int f, int status, int likes) override {
-        return inner.SaveFriend(o, f, status, likes);
-    }
-    std::vector<FriendEntry> FriendsOf(int o, bool friends) override { return inner.FriendsOf(o, friends); }
-    std::vector<FriendEntry> SearchPeople(int v, std::string_view t, int limit, int offset) override {
-        return inner.SearchPeople(v, t, limit, offset);
-    }
-    std::optional<FriendEntry> PersonFor(int v, int p) override { return inner.PersonFor(v, p); }
-    bool SetBlocked(int o, int other, bool blocked) override { return inner.SetBlocked(o, other, blocked); }
-    bool IsBlocked(int o, int other) override { return inner.IsBlocked(o, other); }
-    std::int64_t AddChat(int from, int to, std::string_view when, std::string_view t) override {
-        return inner.AddChat(from, to, when, t);
-    }
-    std::vector<ChatRecord> Conversations(int a, int limit) override { return inner.Conversations(a, limit); }
-    std::vector<ChatRecord> Conversation(int a, int other, int limit) override {
-        return inner.Conversation(a, other, limit);
-    }
-    int MarkRead(int a, int other, const std::vector<std::int64_t>& ids) override {
-        return inner.MarkRead(a, other, ids);
-    }
-    int HideMessages(int a, int other, const std::vector<std::int64_t>& ids) override {
-        return inner.HideMessages(a, other, ids);
-    }
-    int UnreadCount(int a) override { return inner.UnreadCount(a); }
-    std::vector<RankQuery::Entry> Leaderboard(const RankQuery& q) override { return inner.Leaderboard(q); }
+
+protected:
+    Store& Lend() override { return inner; }
 
 private:
     Store& inner;

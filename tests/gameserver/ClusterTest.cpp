@@ -1,6 +1,7 @@
 #include "gameserver/Cluster.h"
 
 #include "RedisServer.h"
+#include "gameserver/RemoteRoom.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -131,6 +132,32 @@ TEST_F(ClusterOnRedis, EveryInstanceSeesTheOthersRoomsWhileTheyLive) {
         EXPECT_EQ(b.cluster->HolderOf(5), a.cluster->Instance());
     }
     EXPECT_TRUE(a.cluster->OtherRooms().empty());
+}
+
+// What an instance publishes of its rooms reads back on the others; a line that does not read is
+// skipped, never half taken.
+TEST(RoomDirectory, ALineReadsBackWholeAndBrokenLinesAreSkipped) {
+    OnlineRoom::Listing listing;
+    listing.roomId = 1042;
+    listing.gameType = 6;
+    listing.people = 2;
+    listing.lowestFreeSeat = 3;
+    listing.accountAt = {17, 0, 0, 23};
+    listing.record = "1042;6;a name with spaces;x y";
+    const auto room = RemoteRoom::FromLine("a1", RemoteRoom::LineOf(listing));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->instance, "a1");
+    EXPECT_EQ(room->roomId, 1042);
+    EXPECT_EQ(room->gameType, 6);
+    EXPECT_EQ(room->people, 2);
+    EXPECT_EQ(room->lowestFreeSeat, 3);
+    EXPECT_EQ(room->record, listing.record);
+    EXPECT_TRUE(room->HasSeatOf(17));
+    EXPECT_TRUE(room->HasSeatOf(23));
+    EXPECT_FALSE(room->HasSeatOf(0));
+    for (const char* line : {"", "7", "7 1 2 3 1,2,3,4", "x 1 2 3 1,2,3,4 r", "7 1 2 5 1,2,3,4 r",
+                             "0 1 2 3 1,2,3,4 r", "7 1 2 3 1,2,3 r", "7 1 2 3 1,2,x,4 r"})
+        EXPECT_FALSE(RemoteRoom::FromLine("a1", line)) << line;
 }
 
 } // namespace

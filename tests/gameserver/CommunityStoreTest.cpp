@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace kerno {
 namespace {
@@ -89,6 +90,149 @@ TEST_P(CommunityStoreTest, LeaderboardsOfEveryKindRankBySharedScores) {
                     me.PlayerCity, me.PlayerSex, c.pageSize};
         EXPECT_EQ(Ranking(store->Leaderboard(q)), c.expected);
     }
+}
+
+// The ranks counted ahead against a plain count over what the test wrote, for every account, kind
+// and game, through sign-ups, results, a move to another country, a deletion and a recount. Scores sit
+// on both sides of the band edges (256, 512, 1024), tie, and are zero with and without a game played.
+class RankModel {
+public:
+    struct Member {
+        int id = 0;
+        std::string country, city, sex;
+        std::map<int, int> games; // game type → score, once played
+        int Total() const {
+            int sum = 0;
+            for (const auto& entry : games) sum += entry.second;
+            return sum;
+        }
+    };
+
+    void Add(Store& store, const std::string& nickname, const std::string& country, const std::string& city,
+             const std::string& sex) {
+        AccountRecord a;
+        a.profile.NickName = nickname;
+        a.profile.PlayerCountryCode = country;
+        a.profile.PlayerCity = city;
+        a.profile.PlayerSex = sex;
+        a.passwordHash = "x";
+        const int id = store.CreateAccount(a);
+        ASSERT_GT(id, 0);
+        members[nickname] = {id, country, city, sex, {}};
+    }
+    void Score(Store& store, const std::string& nickname, int gameType, int points) {
+        Member& m = members.at(nickname);
+        GameRecord game;
+        game.gameType = gameType;
+        game.startedAt = "20261225 03:00:00";
+        GameStats delta;
+        delta.Id = m.id;
+        delta.GameCode = gameType;
+        delta.PlayerScore = points;
+        delta.gamesCount = 1;
+        ASSERT_GT(store.BeginGame(game, {delta}), 0);
+        m.games[gameType] += points;
+    }
+    void Move(Store& store, const std::string& nickname, const std::string& country, const std::string& city,
+              const std::string& sex) {
+        Member& m = members.at(nickname);
+        PlayerData p = store.FindAccount(m.id)->profile;
+        p.PlayerCountryCode = m.country = country;
+        p.PlayerCity = m.city = city;
+        p.PlayerSex = m.sex = sex;
+        ASSERT_EQ(store.UpdateProfile(p), Store::Write::Done);
+    }
+    void Delete(Store& store, const std::string& nickname) {
+        ASSERT_TRUE(store.DeleteAccount(members.at(nickname).id));
+        members.erase(nickname);
+    }
+
+    // "nickname kind game: rank R, counted C" for every own line that differs from the plain count.
+    std::vector<std::string> Differences(Store& store) const {
+        using S = RankQuery::Scope;
+        std::vector<std::string> out;
+        for (const auto& [nickname, m] : members)
+            for (S scope : {S::Global, S::Country, S::City, S::Gender})
+                for (int game : {-1, 1, 2}) {
+                    const RankQuery q{m.id, scope, game, m.country, m.city, m.sex, 1};
+                    int expected = 0; // not on the board
+                    if (Score(m, game)) {
+                        expected = 1;
+                        for (const auto& entry : members)
+                            if (SameBoard(scope, m, entry.second) &&
+                                Score(entry.second, game) > Score(m, game))
+                                ++expected;
+                    }
+                    int found = 0;
+                    for (const RankQuery::Entry& e : store.Leaderboard(q))
+                        if (e.id == m.id) found = e.rank;
+                    if (found != expected)
+                        out.push_back(nickname + " kind " + std::to_string(static_cast<int>(scope)) +
+                                      " game " + std::to_string(game) + ": rank " + std::to_string(found) +
+                                      ", counted " + std::to_string(expected));
+                }
+        return out;
+    }
+
+private:
+    static std::optional<int> Score(const Member& m, int game) {
+        if (game < 0) return m.Total();
+        auto it = m.games.find(game);
+        if (it == m.games.end()) return std::nullopt;
+        return it->second;
+    }
+    static bool SameBoard(RankQuery::Scope scope, const Member& a, const Member& b) {
+        switch (scope) {
+        case RankQuery::Scope::Country:
+            return a.country == b.country;
+        case RankQuery::Scope::City:
+            return a.country == b.country && a.city == b.city;
+        case RankQuery::Scope::Gender:
+            return a.sex == b.sex;
+        default:
+            return true;
+        }
+    }
+
+    std::map<std::string, Member> members;
+};
+
+TEST_P(CommunityStoreTest, CountedRanksAgreeWithAPlainCount) {
+    RankModel model;
+    const struct {
+        const char* nickname;
+        const char* country;
+        const char* city;
+        const char* sex;
+        std::vector<std::pair<int, int>> results; // game type, points
+    } people[] = {
+        {"NeverPlayed", "FR", "Paris", "M", {}},
+        {"PlayedForZero", "FR", "Paris", "F", {{1, 0}}},
+        {"Edge255", "FR", "Lyon", "M", {{1, 255}}},
+        {"Edge256", "MA", "Rabat", "F", {{1, 256}}},
+        {"Edge256Too", "FR", "Paris", "M", {{2, 256}}},
+        {"Edge257", "MA", "Rabat", "M", {{1, 200}, {2, 57}}},
+        {"Band511", "FR", "Lyon", "F", {{1, 511}}},
+        {"Band512", "MA", "Casablanca", "F", {{2, 512}}},
+        {"High1024", "FR", "Paris", "F", {{1, 1000}, {2, 24}}},
+        {"High1024Too", "MA", "Rabat", "M", {{1, 1024}}},
+        {"OnePoint", "FR", "Paris", "M", {{2, 1}}},
+    };
+    for (const auto& p : people) {
+        model.Add(*store, p.nickname, p.country, p.city, p.sex);
+        for (auto [game, points] : p.results) model.Score(*store, p.nickname, game, points);
+    }
+    EXPECT_EQ(model.Differences(*store), std::vector<std::string>{}) << "after the sign-ups and results";
+
+    model.Move(*store, "Edge255", "MA", "Rabat", "F");
+    model.Delete(*store, "Band511");
+    model.Score(*store, "OnePoint", 2, 255); // 256: one more tie
+    model.Score(*store, "PlayedForZero", 2, 0);
+    EXPECT_EQ(model.Differences(*store), std::vector<std::string>{})
+        << "after a move, a deletion, more results";
+
+    ASSERT_TRUE(store->RecountRankings());
+    EXPECT_EQ(model.Differences(*store), std::vector<std::string>{}) << "after a recount";
 }
 
 TEST_P(CommunityStoreTest, SearchMatchesTheTextLiterallyAndRelationsArePerOwner) {

@@ -51,7 +51,10 @@ public:
             if (codec.Next(data) == FrameCodec::Result::Frame) return data;
             char buffer[16 * 1024];
             const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0) return std::nullopt;
+            if (got <= 0) {
+                ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                return std::nullopt;
+            }
             codec.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
         }
     }
@@ -85,12 +88,16 @@ public:
         pollfd waiting{fd, POLLIN, 0};
         return codec.Buffered() > 0 || ::poll(&waiting, 1, 0) > 0;
     }
+    // The last `Read` found the connection ended (not merely quiet).
+    bool Ended() const { return ended; }
+    void Shutdown() { ::shutdown(fd, SHUT_RDWR); }
     void SetReceiveBuffer(int bytes) { ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes); }
 
     bool connected = false;
 
 private:
     int fd = -1;
+    bool ended = false;
     FrameCodec codec{FrameLimits{1024, 1 << 20}};
 };
 

@@ -341,6 +341,36 @@ TEST(OnlineQuickPlay, APromisedSeatStaysTakenWhileItsPersonSitsDown) {
     EXPECT_EQ(lobby.QuickPlay(6).seat, 2);
 }
 
+// A direct join handled before a quick play's seating has run takes the seat promised to the quick play;
+// refused it, the quick play looks again and sits at the room's next free seat.
+TEST(OnlineQuickPlay, ARefusedQuickPlayTriesAgain) {
+    ServerHarness h;
+    OnlineTable table(h, 6);
+    auto rival = table.enter("Rival"), quick = table.enter("Quick");
+    LogCapture logs;
+    rival->Send("L", Consts::EV_LOBY_PLAYER_ASK_TO_JOIN_ROOM, [&](MessageStruct& m) {
+        m.i1 = rival->id;
+        m.i2 = table.roomId;
+        m.i3 = 3;
+    });
+    // Seat 3 is still free in the listing: it is promised to the quick play too.
+    quick->Send("L", Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY, [](MessageStruct& m) { m.i1 = 6; });
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            rival->Poll();
+            quick->Poll();
+            return rival->roomId != 0 && quick->roomId != 0;
+        },
+        std::chrono::seconds(10)));
+    EXPECT_TRUE(logs.Contains("seat 3 is not free"));
+    EXPECT_EQ(quick->roomId, table.roomId);
+    PlayerRoomData room;
+    const auto joined = h.Last(quick->session, Consts::EV_LOBY_ROOM_JOINED);
+    ASSERT_TRUE(joined && room.DeSerialize(joined->x));
+    EXPECT_EQ(room.PlayerIds[2], rival->id);
+    EXPECT_EQ(room.PlayerIds[3], quick->id);
+}
+
 // A seat held for a person who left is not offered: a quick play takes the room's next free seat.
 TEST(OnlineQuickPlay, ASeatHeldForAPersonWhoLeftIsNotOffered) {
     ServerHarness h(1);

@@ -1,6 +1,5 @@
-#include "EchoApplication.h"
+#include "EchoServer.h"
 #include "LoopbackClient.h"
-#include "gameserver/GameServer.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -9,34 +8,21 @@ namespace kerno {
 
 namespace {
 
-GameServerSettings LoopbackSettings() {
-    GameServerSettings settings;
-    settings.host = "127.0.0.1";
-    settings.textPort = settings.picturePort = settings.webPort = 0;
-    settings.threads = 2;
-    return settings;
-}
-
 class Transport : public ::testing::Test {
 protected:
-    void Start(GameServerSettings settings = LoopbackSettings()) {
-        server = std::make_unique<GameServer>(settings);
-        app.outbox = &server->Sessions();
-        ASSERT_TRUE(server->Start(app));
-    }
-    void TearDown() override {
-        if (server) server->Stop();
+    void Start(const GameServerSettings& settings = EchoServer::Loopback()) {
+        echo = std::make_unique<EchoServer>(settings);
+        ASSERT_TRUE(echo->started);
     }
 
-    EchoApplication app;
-    std::unique_ptr<GameServer> server;
+    std::unique_ptr<EchoServer> echo;
 };
 
 } // namespace
 
 TEST_F(Transport, FramesSplitAcrossWritesAndSeveralInOneWriteAreAnsweredInOrder) {
     Start();
-    LoopbackClient client(server->TextPort());
+    LoopbackClient client(echo->server.TextPort());
     ASSERT_TRUE(client.connected);
     const std::string frame = FrameCodec::Encode("one");
     ASSERT_TRUE(client.SendRaw(frame.substr(0, 4)));
@@ -52,7 +38,7 @@ TEST_F(Transport, FramesSplitAcrossWritesAndSeveralInOneWriteAreAnsweredInOrder)
 
 TEST_F(Transport, ABrokenFrameClosesOnlyItsConnection) {
     Start();
-    LoopbackClient player(server->TextPort());
+    LoopbackClient player(echo->server.TextPort());
     ASSERT_TRUE(player.Send("hello"));
     ASSERT_EQ(player.Read(), "echo:hello");
     const struct {
@@ -66,51 +52,51 @@ TEST_F(Transport, ABrokenFrameClosesOnlyItsConnection) {
     };
     int closed = 0;
     for (const auto& c : cases) {
-        LoopbackClient intruder(server->TextPort());
+        LoopbackClient intruder(echo->server.TextPort());
         ASSERT_TRUE(intruder.SendRaw(c.bytes)) << c.what;
         EXPECT_TRUE(intruder.Closed()) << c.what;
-        EXPECT_TRUE(app.WaitClosed(++closed)) << c.what;
+        EXPECT_TRUE(echo->app.WaitClosed(++closed)) << c.what;
         ASSERT_TRUE(player.Send(c.what));
         EXPECT_EQ(player.Read(), std::string("echo:") + c.what);
     }
-    EXPECT_EQ(server->Metrics().RefusedFrames(), 4u);
+    EXPECT_EQ(echo->server.Metrics().RefusedFrames(), 4u);
 }
 
 TEST_F(Transport, TheTextPortTakesPicturesUpToThePictureLimitAndThePicturePortFramesToo) {
     Start();
-    LoopbackClient text(server->TextPort());
+    LoopbackClient text(echo->server.TextPort());
     const std::string picture = "I;Pictures;P_1.png" + std::string(32, ' ') + std::string(100 * 1024, 'p');
     // Large, small, large: a connection's reads grow and shrink with what it is sent.
     for (const std::string& frame : {picture, std::string("short"), picture + "q"}) {
         ASSERT_TRUE(text.Send(frame));
         EXPECT_EQ(text.Read(), frame.starts_with("I;") ? frame : "echo:" + frame);
     }
-    LoopbackClient pictures(server->PicturePort());
+    LoopbackClient pictures(echo->server.PicturePort());
     ASSERT_TRUE(pictures.Send("I;Flag;FR"));
     EXPECT_EQ(pictures.Read(), "I;Flag;FR");
 }
 
 TEST_F(Transport, AReaderThatFallsBehindIsDisconnectedAndItsQueueStaysBounded) {
-    GameServerSettings settings = LoopbackSettings();
+    GameServerSettings settings = EchoServer::Loopback();
     settings.limits.maxQueuedBytes = 256 * 1024;
     Start(settings);
-    LoopbackClient slow(server->TextPort());
+    LoopbackClient slow(echo->server.TextPort());
     slow.SetReceiveBuffer(4096);
-    LoopbackClient other(server->TextPort());
+    LoopbackClient other(echo->server.TextPort());
     ASSERT_TRUE(slow.Send("FLOOD")); // 100 MB offered, never read
-    EXPECT_TRUE(app.WaitClosed(1));
-    EXPECT_EQ(app.RefusedSends(), 1);
+    EXPECT_TRUE(echo->app.WaitClosed(1));
+    EXPECT_EQ(echo->app.RefusedSends(), 1);
     EXPECT_TRUE(slow.Closed());
     ASSERT_TRUE(other.Send("still here"));
     EXPECT_EQ(other.Read(), "echo:still here");
 }
 
 TEST_F(Transport, ASessionThatDoesNotLogInInTimeIsClosedAndOneThatDoesStays) {
-    GameServerSettings settings = LoopbackSettings();
+    GameServerSettings settings = EchoServer::Loopback();
     settings.limits.loginTimeout = std::chrono::seconds(1);
     Start(settings);
-    LoopbackClient silent(server->TextPort());
-    LoopbackClient player(server->TextPort());
+    LoopbackClient silent(echo->server.TextPort());
+    LoopbackClient player(echo->server.TextPort());
     ASSERT_TRUE(player.Send("LOGIN"));
     ASSERT_EQ(player.Read(), "OK");
     EXPECT_TRUE(silent.Closed());
@@ -120,43 +106,43 @@ TEST_F(Transport, ASessionThatDoesNotLogInInTimeIsClosedAndOneThatDoesStays) {
 }
 
 TEST_F(Transport, ConnectionsFromOneAddressAreCapped) {
-    GameServerSettings settings = LoopbackSettings();
+    GameServerSettings settings = EchoServer::Loopback();
     settings.maxConnectionsPerAddress = 2;
     Start(settings);
-    LoopbackClient a(server->TextPort());
-    auto b = std::make_unique<LoopbackClient>(server->PicturePort());
-    ASSERT_TRUE(app.WaitOpen(2));
-    LoopbackClient third(server->TextPort());
+    LoopbackClient a(echo->server.TextPort());
+    auto b = std::make_unique<LoopbackClient>(echo->server.PicturePort());
+    ASSERT_TRUE(echo->app.WaitOpen(2));
+    LoopbackClient third(echo->server.TextPort());
     EXPECT_TRUE(third.Closed());
     ASSERT_TRUE(a.Send("first"));
     EXPECT_EQ(a.Read(), "echo:first");
     b.reset(); // gone: room for one more
-    ASSERT_TRUE(app.WaitClosed(1));
-    LoopbackClient fourth(server->TextPort());
+    ASSERT_TRUE(echo->app.WaitClosed(1));
+    LoopbackClient fourth(echo->server.TextPort());
     ASSERT_TRUE(fourth.Send("fourth"));
     EXPECT_EQ(fourth.Read(), "echo:fourth");
 }
 
 TEST_F(Transport, AFloodOfMessagesClosesTheConnection) {
-    GameServerSettings settings = LoopbackSettings();
+    GameServerSettings settings = EchoServer::Loopback();
     settings.limits.messagesPerSecond = 1;
     settings.limits.messageBurst = 5;
     Start(settings);
-    LoopbackClient flooder(server->TextPort());
+    LoopbackClient flooder(echo->server.TextPort());
     std::string burst;
     for (int i = 0; i < 20; ++i) burst += FrameCodec::Encode("m" + std::to_string(i));
     ASSERT_TRUE(flooder.SendRaw(burst));
     EXPECT_TRUE(flooder.Closed());
-    EXPECT_TRUE(app.WaitClosed(1));
-    EXPECT_EQ(app.Frames().size(), 5u);
+    EXPECT_TRUE(echo->app.WaitClosed(1));
+    EXPECT_EQ(echo->app.Frames().size(), 5u);
 }
 
 TEST_F(Transport, StoppingLetsTheLastMessageOutThenClosesEverySession) {
     Start();
-    LoopbackClient a(server->TextPort()), b(server->TextPort());
-    ASSERT_TRUE(app.WaitOpen(2));
-    const auto port = server->TextPort();
-    server->Stop();
+    LoopbackClient a(echo->server.TextPort()), b(echo->server.TextPort());
+    ASSERT_TRUE(echo->app.WaitOpen(2));
+    const auto port = echo->server.TextPort();
+    echo->server.Stop();
     EXPECT_EQ(a.Read(), "FSDISCONNECT");
     EXPECT_EQ(b.Read(), "FSDISCONNECT");
     EXPECT_TRUE(a.Closed());

@@ -1,7 +1,6 @@
 #include "../base/TempDataDir.h"
-#include "LoopbackClient.h"
 #include "LoopbackServer.h"
-#include "TableReplies.h"
+#include "WirePlayer.h"
 #include "gameserver/Accounts.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/GameServerApp.h"
@@ -24,24 +23,6 @@ namespace asio = boost::asio;
 namespace websocket = boost::beast::websocket;
 using asio::ip::tcp;
 
-// One client connection of a person: frames out, frames in (nothing when the connection ended).
-class Wire {
-public:
-    virtual ~Wire() = default;
-    virtual bool Send(const std::string& text) = 0;
-    virtual std::optional<std::string> Read() = 0;
-};
-
-class TcpWire : public Wire {
-public:
-    explicit TcpWire(std::uint16_t port) : client(port) {}
-    bool Send(const std::string& text) override { return client.Send(text); }
-    std::optional<std::string> Read() override { return client.Read(); }
-
-private:
-    LoopbackClient client;
-};
-
 class WebSocketWire : public Wire {
 public:
     explicit WebSocketWire(std::uint16_t port) : ws(io) {
@@ -56,6 +37,10 @@ public:
         ws.write(asio::buffer(text), ec);
         return !ec;
     }
+    void Shutdown() override {
+        boost::system::error_code ignored;
+        ws.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
+    }
     std::optional<std::string> Read() override {
         boost::beast::flat_buffer buffer;
         boost::system::error_code ec;
@@ -68,59 +53,6 @@ private:
     asio::io_context io;
     websocket::stream<tcp::socket> ws;
     std::mutex writing;
-};
-
-// A person's client over a real connection: a thread reads its frames, the test answers them as the
-// table does; every message it received is kept.
-class WirePlayer {
-public:
-    explicit WirePlayer(std::unique_ptr<Wire> connection) : wire(std::move(connection)) {
-        reader = std::thread([this] {
-            while (auto frame = wire->Read()) {
-                std::lock_guard guard(lock);
-                inbox.push_back(std::move(*frame));
-            }
-        });
-    }
-    // The reader ends when the connection does: the server closes it first.
-    ~WirePlayer() { reader.join(); }
-
-    void Send(MessageStruct m) {
-        if (m.RoomId == 0) m.RoomId = roomId;
-        if (m.PlayerSender == 0) m.PlayerSender = id;
-        wire->Send(m.Serialize());
-    }
-    // Handles what arrived: kept, and answered as the table does.
-    void Poll() {
-        std::deque<std::string> frames;
-        {
-            std::lock_guard guard(lock);
-            frames.swap(inbox);
-        }
-        for (const std::string& frame : frames)
-            for (const std::string& piece : TextFields::Split(frame, '#')) {
-                MessageStruct m;
-                if (piece.empty() || !m.DeSerialize(piece)) continue;
-                received.push_back(m);
-                if (m.CodeMsg == Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN)
-                    id = Json::JsonToPlayerData(Scrambling::XorDecrypt(m.x)).Id;
-                if (m.CodeMsg == Consts::EV_LOBY_ROOM_JOINED) roomId = m.i1;
-                for (MessageStruct& r : TableReplies(m, id, true)) Send(r);
-            }
-    }
-    bool Saw(const std::function<bool(const MessageStruct&)>& pred) const {
-        return std::any_of(received.begin(), received.end(), pred);
-    }
-
-    int id = 0;
-    int roomId = 0;
-    std::vector<MessageStruct> received;
-
-private:
-    std::unique_ptr<Wire> wire;
-    std::mutex lock;
-    std::deque<std::string> inbox;
-    std::thread reader;
 };
 
 MessageStruct message(const std::string& dest, const std::string& code) {

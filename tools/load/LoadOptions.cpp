@@ -21,6 +21,8 @@ std::optional<LoadOptions> LoadOptions::Parse(int argc, char** argv, std::string
     CLI::App app{"kerno-load: rooms of four seats played against a kerno-server on this machine"};
     app.add_option("--host", o.host, "server address (loopback only)");
     app.add_option("--port", o.port, "text channel port, or the web port with --websocket");
+    app.add_option("--join-port", o.joinPort,
+                   "port the joining people connect to (another kerno-server instance); default --port");
     app.add_flag("--websocket", o.webSocket, "play over WebSocket at /WS");
     app.add_option("--rooms", o.rooms, "rooms of four seats")->check(CLI::Range(0, kMaxRooms));
     app.add_option("--people", o.people, "persons seated per room")->check(CLI::IsMember({2, 4}));

@@ -15,6 +15,9 @@ struct LoadOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 52520; // the text channel, or the web port with `webSocket`
     bool webSocket = false;
+    // Where the people who join a room connect (another instance of a cluster: their moves are
+    // relayed); 0: `port`.
+    std::uint16_t joinPort = 0;
     int rooms = 10;
     int people = 4;     // seated persons per room: 2 (seats 1 and 3) or 4
     int thinkMs = 1000; // each person's time between two moves

@@ -42,10 +42,10 @@ LoadRun::~LoadRun() {
     io.reset();
 }
 
-LoadSeat& LoadRun::addSeat(const std::string& nickname, LoadSeat::Events events) {
+LoadSeat& LoadRun::addSeat(const std::string& nickname, LoadSeat::Events events, std::uint16_t port) {
     auto link = options.webSocket ? WebSocketLink::Make(*io) : TcpLink::Make(*io);
-    seats.push_back(std::make_unique<LoadSeat>(std::move(link), options, counters, options.prefix + nickname,
-                                               std::move(events)));
+    seats.push_back(std::make_unique<LoadSeat>(std::move(link), options, port, counters,
+                                               options.prefix + nickname, std::move(events)));
     LoadSeat& seat = *seats.back();
     seat.Start();
     return seat;
@@ -86,10 +86,11 @@ void LoadRun::startRoom(std::size_t index) {
         std::lock_guard guard(lock);
         ++room.joined;
         for (int seat = 1 + seatStep; seat <= 4; seat += seatStep)
-            room.seats.push_back(&addSeat(numberOf(seat), others));
+            room.seats.push_back(
+                &addSeat(numberOf(seat), others, options.joinPort ? options.joinPort : options.port));
         if (room.joined == options.people) roomSettled(room);
     };
-    room.seats.push_back(&addSeat(numberOf(1), first));
+    room.seats.push_back(&addSeat(numberOf(1), first, options.port));
 }
 
 // Called under the lock: the room is seated whole or given up; the next one starts.
@@ -172,7 +173,7 @@ void LoadRun::openIdle(LoadSummary& summary) {
     std::size_t started = 0;
     LoadSeat::Events events;
     std::function<void()> startNext = [&] {
-        if (started < total) addSeat("i" + std::to_string(started++), events);
+        if (started < total) addSeat("i" + std::to_string(started++), events, options.port);
     };
     const auto settled = [&](LoadSeat&) {
         std::lock_guard inner(lock);

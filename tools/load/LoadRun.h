@@ -57,7 +57,7 @@ private:
         bool done = false;
     };
 
-    LoadSeat& addSeat(const std::string& nickname, LoadSeat::Events events);
+    LoadSeat& addSeat(const std::string& nickname, LoadSeat::Events events, std::uint16_t port);
     void startRoom(std::size_t index);
     void roomSettled(Room& room);
     void seatRooms();

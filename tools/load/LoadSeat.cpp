@@ -28,9 +28,9 @@ MessageStruct Message(std::string dest, std::string code) {
 
 } // namespace
 
-LoadSeat::LoadSeat(std::shared_ptr<LoadLink> link, const LoadOptions& options, LoadCounters& counters,
-                   std::string nickname, Events events)
-    : link(std::move(link)), options(options), counters(counters), nickname(std::move(nickname)),
+LoadSeat::LoadSeat(std::shared_ptr<LoadLink> link, const LoadOptions& options, std::uint16_t port,
+                   LoadCounters& counters, std::string nickname, Events events)
+    : link(std::move(link)), options(options), port(port), counters(counters), nickname(std::move(nickname)),
       events(std::move(events)), thinkTimer(this->link->Executor()) {}
 
 void LoadSeat::Start() {
@@ -56,7 +56,7 @@ void LoadSeat::Start() {
     };
     callbacks.message = [this](std::string_view text) { received(text); };
     callbacks.closed = [this](const std::string& why) { fail("connection closed: " + why); };
-    link->Open(options.host, options.port, std::move(callbacks));
+    link->Open(options.host, port, std::move(callbacks));
 }
 
 void LoadSeat::Create() {
@@ -68,6 +68,10 @@ void LoadSeat::Create() {
 
 void LoadSeat::Join(int room, int seatNumber) {
     step = Step::Joining;
+    askToJoin(room, seatNumber);
+}
+
+void LoadSeat::askToJoin(int room, int seatNumber) {
     // The lobby's list of the game type comes first, as the lobby screen asks for it.
     MessageStruct list = Message("L", Consts::EV_LOBY_PLAYER_ASK_AVAILABLE_ROOMS);
     list.i1 = options.gameType;
@@ -76,6 +80,12 @@ void LoadSeat::Join(int room, int seatNumber) {
     m.i2 = room;
     m.i3 = seatNumber;
     link->Send(m.Serialize());
+    // Another instance lists a new room within a second or so: asked again until seated.
+    if (options.joinPort == 0) return;
+    thinkTimer.expires_after(std::chrono::milliseconds(300));
+    thinkTimer.async_wait([this, room, seatNumber](const boost::system::error_code& error) {
+        if (!error && step == Step::Joining) askToJoin(room, seatNumber);
+    });
 }
 
 void LoadSeat::received(std::string_view text) {

@@ -36,8 +36,9 @@ public:
         std::function<void(LoadSeat&)> failed;
     };
 
-    LoadSeat(std::shared_ptr<LoadLink> link, const LoadOptions& options, LoadCounters& counters,
-             std::string nickname, Events events);
+    // Connects to `port` of the options' host.
+    LoadSeat(std::shared_ptr<LoadLink> link, const LoadOptions& options, std::uint16_t port,
+             LoadCounters& counters, std::string nickname, Events events);
 
     void Start();
     // Creates a room (seat 1) or joins `roomId` at `seatNumber`.
@@ -61,9 +62,11 @@ private:
     void fail(const std::string& why);
     void move();
     void scheduleMove(Clock::duration after);
+    void askToJoin(int roomId, int seatNumber);
 
     std::shared_ptr<LoadLink> link;
     const LoadOptions& options;
+    const std::uint16_t port;
     LoadCounters& counters;
     std::string nickname;
     Events events;

@@ -8,9 +8,9 @@
 #include "tools/artgen/Portraits.h"
 #include "tools/artgen/UnoCards.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -96,15 +96,14 @@ TEST(CommittedArtTest, EveryPictureTheGameNamesIsThere) {
     for (char suit : std::string("CPKT"))
         EXPECT_EQ(PngSize(kImages + "trumps/" + suit + ".png"), std::make_pair(128, 128));
 
-    char name[16];
-    for (int i = 1; i <= kMenPictures; ++i) {
-        std::snprintf(name, sizeof name, "MR%03d.jpg", i);
-        EXPECT_TRUE(IsJpeg(kImages + "Robot/" + name)) << name;
-    }
-    for (int i = 1; i <= kWomenPictures; ++i) {
-        std::snprintf(name, sizeof name, "WR%03d.jpg", i);
-        EXPECT_TRUE(IsJpeg(kImages + "Robot/" + name)) << name;
-    }
+    for (auto [prefix, count] : {std::pair{"MR", kMenPictures}, std::pair{"WR", kWomenPictures}})
+        for (int i = 1; i <= count; ++i) {
+            // Numbered on three digits: "MR007.jpg".
+            const std::string number = std::to_string(i);
+            const std::string name =
+                prefix + std::string(3 - std::min<std::size_t>(number.size(), 3), '0') + number + ".jpg";
+            EXPECT_TRUE(IsJpeg(kImages + "Robot/" + name)) << name;
+        }
     EXPECT_EQ(PngSize(kImages + "Auto.png"), std::make_pair(kPortraitSize, kPortraitSize));
 
     const std::pair<int, int> badge{kBadgeSize, kBadgeSize};
