@@ -41,13 +41,13 @@ set(KERNO_TEST_HEADERS
     <optional> <random> <set> <sstream> <string> <string_view> <thread> <unordered_map> <utility> <vector>)
 
 # kerno_test(NAME [ONE_PROCESS [SHARDS n]] [COST seconds] SOURCES... [DEPS libs...]): one GoogleTest
-# executable, its cases registered with ctest one by one, or with ONE_PROCESS as a single ctest test (for
-# programs that start a costly server once for all their cases); with SHARDS as n ctest tests NAME/1…n,
-# each a process that runs every n-th case (GoogleTest's sharding), side by side. COST, about how long each of its ctest tests takes,
-# makes ctest start the long ones first, so that they do not end a parallel run alone (ctest's own
-# timings take over after a first run). Tests run with the repository root as working folder so they
-# find assets/. Its files are compiled a few to a unit (names at file scope, anonymous namespaces
-# included, must differ between the files of one program).
+# executable, its cases registered with ctest one by one, or with ONE_PROCESS as a single ctest test
+# (for programs that start a costly server once for all their cases); with SHARDS as n ctest tests
+# NAME/1…n, each a process that runs every n-th case (GoogleTest's sharding), side by side. COST, about
+# how long each of its ctest tests takes, makes ctest start the long ones first, so that they do not
+# end a parallel run alone (ctest's own timings take over after a first run). Tests run with the
+# repository root as working folder so they find assets/. Its files are compiled a few to a unit
+# (names at file scope, anonymous namespaces included, must differ between the files of one program).
 function(kerno_test name)
   cmake_parse_arguments(ARG "ONE_PROCESS" "COST;SHARDS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_COST)
