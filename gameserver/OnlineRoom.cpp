@@ -216,7 +216,7 @@ void OnlineRoom::seat(const Person& person, int s, bool returning, const Seated&
            3);
     publish();
     const bool running = room.isReady && room.isGameStarted;
-    const std::string record = GetListing().record;
+    const std::string record = GetListing().seatedRecord;
     sendTo(link, ServerMessages::RoomJoined(roomId, running, room.MasterId, record));
     // Before the start the others' tables are seated afresh; a running game told them with "PDC".
     if (!running)
@@ -305,9 +305,17 @@ void OnlineRoom::advance() {
     }
     const auto stepStart = std::chrono::steady_clock::now();
     room.DoEvents(static_cast<float>(elapsed));
+    if (holdEnded()) publish(); // the seat is the robots' now, and free in the lobby's list
     lastTick = std::chrono::steady_clock::now();
     if (metrics) metrics->ObserveRoomStep(std::chrono::duration<double>(lastTick - stepStart).count());
     reportState();
+}
+
+bool OnlineRoom::holdEnded() {
+    std::lock_guard guard(listingLock);
+    for (int s = 1; s <= 4; ++s)
+        if (listing.takenAt[s - 1] && !listing.personAt[s - 1] && !room.isHeld(s)) return true;
+    return false;
 }
 
 bool OnlineRoom::nobodyLeft() {
@@ -321,10 +329,13 @@ void OnlineRoom::publish() {
     std::array<int, 4> scores{};
     std::array<bool, 4> personAt{}, takenAt{};
     std::array<int, 4> accountAt{};
+    // A held seat is listed as its person's, not as the robot playing it meanwhile.
+    std::array<PlayerData, 4> shown = room.Players;
     for (int s = 1; s <= 4; ++s) {
         personAt[s - 1] = room.isPersonAt(s);
         takenAt[s - 1] = personAt[s - 1] || room.isHeld(s);
         accountAt[s - 1] = personAt[s - 1] ? room.getPlayerId(s) : room.isHeld(s) ? heldAccount[s - 1] : 0;
+        if (std::optional<PlayerData> held = room.HeldPerson(s)) shown[s - 1] = *held;
         if (takenAt[s - 1])
             ++people;
         else if (lowestFree == 0)
@@ -340,6 +351,7 @@ void OnlineRoom::publish() {
                  personAt,
                  takenAt,
                  accountAt,
+                 ServerMessages::RoomRecord(roomId, room.Game().Number(), shown, scores),
                  ServerMessages::RoomRecord(roomId, room.Game().Number(), room.Players, scores)};
     {
         std::lock_guard guard(listingLock);

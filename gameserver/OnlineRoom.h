@@ -44,7 +44,10 @@ public:
         std::array<bool, 4> takenAt{};
         // Whose seat it is, seated or held; 0 for robots and free seats.
         std::array<int, 4> accountAt{};
+        // The room's record as the lobby lists it: a held seat shows the person it waits for.
         std::string record;
+        // The same as the table plays it (the robot on a held seat), for the tables of the room.
+        std::string seatedRecord;
     };
     struct Person {
         int accountId = 0;
@@ -105,6 +108,8 @@ private:
     void tick();
     // Moves the room's clock to now; closes the room once it has been empty long enough.
     void advance();
+    // A seat listed as held is no longer held: its person's time ran out.
+    bool holdEnded();
     bool nobodyLeft();
     void publish();
     // Moves the room's count to the state it is in now ("waiting", "playing"; none once closed).

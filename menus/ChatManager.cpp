@@ -3,6 +3,7 @@
 #include "base/I18n.h"
 #include "base/Log.h"
 #include "menus/ListScreen.h"
+#include "menus/MenuScene.h"
 #include "net/Network.h"
 #include "profile/MenuText.h"
 #include "profile/ProfileManager.h"
@@ -12,7 +13,6 @@
 #include "ui/InputField.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
-#include "ui/SceneLoader.h"
 
 #include <algorithm>
 
@@ -51,10 +51,7 @@ void FillMessage(Node* line, const ChatMessage& m) {
 } // namespace
 
 std::unique_ptr<Scene> ChatManager::Make() {
-    auto scene = std::make_unique<Scene>("Chat");
-    SceneLoader::LoadScene(*scene, "Chat");
-    scene->Root().Add<ChatManager>();
-    return scene;
+    return MenuScene<ChatManager>("Chat");
 }
 
 ChatManager::ChatManager() {

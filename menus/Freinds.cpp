@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/Log.h"
 #include "menus/ListScreen.h"
+#include "menus/MenuScene.h"
 #include "net/Network.h"
 #include "profile/MenuText.h"
 #include "profile/ProfileManager.h"
@@ -11,7 +12,6 @@
 #include "ui/InputField.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
-#include "ui/SceneLoader.h"
 
 #include <algorithm>
 
@@ -30,10 +30,7 @@ void ColourFriendButton(Node* line, int status) {
 } // namespace
 
 std::unique_ptr<Scene> Freinds::Make() {
-    auto scene = std::make_unique<Scene>("Freinds");
-    SceneLoader::LoadScene(*scene, "Freinds");
-    scene->Root().Add<Freinds>();
-    return scene;
+    return MenuScene<Freinds>("Freinds");
 }
 
 Freinds::Freinds() {

@@ -1,6 +1,7 @@
 #include "menus/Help.h"
 
 #include "base/Log.h"
+#include "menus/MenuScene.h"
 #include "net/Network.h"
 #include "profile/MenuText.h"
 #include "profile/ProfileManager.h"
@@ -8,7 +9,6 @@
 #include "ui/Button.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
-#include "ui/SceneLoader.h"
 #include "ui/ScrollView.h"
 #include "ui/Text.h"
 
@@ -28,10 +28,7 @@ Color Hex(unsigned rgb) {
 } // namespace
 
 std::unique_ptr<Scene> Help::Make() {
-    auto scene = std::make_unique<Scene>("Help");
-    SceneLoader::LoadScene(*scene, "Help");
-    scene->Root().Add<Help>();
-    return scene;
+    return MenuScene<Help>("Help");
 }
 
 void Help::Start() {

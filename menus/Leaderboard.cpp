@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "menus/ListScreen.h"
+#include "menus/MenuScene.h"
 #include "net/Network.h"
 #include "profile/MenuText.h"
 #include "profile/ProfileManager.h"
@@ -12,7 +13,6 @@
 #include "table/StarProgress.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
-#include "ui/SceneLoader.h"
 
 #include <algorithm>
 
@@ -31,10 +31,7 @@ template <class T> T* Part(Node* n) {
 } // namespace
 
 std::unique_ptr<Scene> Leaderboard::Make() {
-    auto scene = std::make_unique<Scene>("Leaderboard");
-    SceneLoader::LoadScene(*scene, "Leaderboard");
-    scene->Root().Add<Leaderboard>();
-    return scene;
+    return MenuScene<Leaderboard>("Leaderboard");
 }
 
 Leaderboard::Leaderboard() {

@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/Log.h"
 #include "menus/MenuManager.h"
+#include "menus/MenuScene.h"
 #include "net/Network.h"
 #include "platform/sdl/Desktop.h"
 #include "profile/MenuText.h"
@@ -14,7 +15,6 @@
 #include "ui/Image.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
-#include "ui/SceneLoader.h"
 #include "ui/Toggle.h"
 
 #include <algorithm>
@@ -40,8 +40,11 @@ std::string StatusName(Status s) {
     return std::to_string(int(s));
 }
 
+// In the player's language (the names are translation keys).
 std::string GameName(int code) {
-    return DataManager::gameNames[std::clamp(code, 0, int(DataManager::gameNames.size()) - 1)];
+    const std::string& name =
+        DataManager::gameNames[std::clamp(code, 0, int(DataManager::gameNames.size()) - 1)];
+    return MenuText::Tr(name, name);
 }
 
 void SetActive(Node* n, bool on) {
@@ -51,10 +54,7 @@ void SetActive(Node* n, bool on) {
 } // namespace
 
 std::unique_ptr<Scene> Lobby::Make() {
-    auto scene = std::make_unique<Scene>("Lobby");
-    SceneLoader::LoadScene(*scene, "Lobby");
-    scene->Root().Add<Lobby>();
-    return scene;
+    return MenuScene<Lobby>("Lobby");
 }
 
 Lobby::Lobby() {

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/SoundManager.h"
 #include "menus/DeepLinkManager.h"
+#include "menus/MenuScene.h"
 #include "net/Network.h"
 #include "platform/sdl/Desktop.h"
 #include "profile/MenuText.h"
@@ -15,7 +16,6 @@
 #include "ui/Button.h"
 #include "ui/Node.h"
 #include "ui/Scene.h"
-#include "ui/SceneLoader.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
@@ -39,10 +39,7 @@ void ShowOnly(Node* group, const std::string& childName) {
 } // namespace
 
 std::unique_ptr<Scene> MenuManager::Make() {
-    auto scene = std::make_unique<Scene>("Menu");
-    SceneLoader::LoadScene(*scene, "Menu");
-    scene->Root().Add<MenuManager>();
-    return scene;
+    return MenuScene<MenuManager>("Menu");
 }
 
 void MenuManager::RecordEvent(const std::string& name) {
@@ -212,9 +209,6 @@ void MenuManager::ShowTermsConditions() {
     if (!GO_Conditions) return;
     GO_Conditions->active = true;
     GO_Conditions->SetAsLastSibling();
-    const bool fr = ProfileManager::language == "FR";
-    if (Node* n = GO_Conditions->FindRecursiveOrNull("FR")) n->active = fr;
-    if (Node* n = GO_Conditions->FindRecursiveOrNull("EN")) n->active = !fr;
 }
 
 void MenuManager::OnConditionsAccept() {

@@ -69,6 +69,11 @@ std::string Network::GetCurrentServerIP() {
     return transport ? transport->GetCurrentServerIP() : "";
 }
 
+bool Network::isConnecting() {
+    Transport* transport = CurrentTransport();
+    return transport && transport->IsConnecting();
+}
+
 void Network::ConnectServer() {
     if (isConnected()) return;
 #ifdef __EMSCRIPTEN__

@@ -60,13 +60,16 @@ public:
     static bool isLocalNetworkServer(std::string_view dest);
 
     // The player's own picture, through the transport in use.
-    static void SendBytes(const std::string& type, const std::string& filename, const std::string& imageBytes);
+    static void SendBytes(const std::string& type, const std::string& filename,
+                          const std::string& imageBytes);
     // The address of the transport in use ("" without one), as the main menu shows it.
     static std::string GetCurrentServerIP();
 
     static void ConnectServer();
     static void DisConnectServer(bool flag_send_to_server);
     static bool isConnected() { return ConnectionStatus.load() > NetworkStatus::Offline; }
+    // The transport in use is trying to connect (started, neither connected nor failed yet).
+    static bool isConnecting();
     static void StartClient() {}
 
     // Received message texts in arrival order; every operation takes the queue's lock.

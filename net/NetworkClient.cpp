@@ -71,6 +71,7 @@ bool NetworkClient::StartClient() {
         return false;
     }
     Log::w("Trying to connect " + server->HostPort() + "  ...", 6);
+    impl->events.BeginAttempt();
     asio::post(impl->network.Context(),
                [impl = impl.get(), address] { impl->Open(address, ++impl->attempt); });
     return true;
@@ -193,6 +194,10 @@ std::vector<LinkEvent> NetworkClient::TakeLinkEvents() {
         if (Config::GetString("IP") != impl->connectedAddress) Config::Set("IP", impl->connectedAddress);
     }
     return events;
+}
+
+bool NetworkClient::IsConnecting() const {
+    return impl->events.Attempting();
 }
 
 std::vector<std::string> NetworkClient::ListIPServers() const {

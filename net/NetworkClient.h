@@ -48,6 +48,7 @@ public:
     void ChangeServerInd() override;
     std::string GetCurrentServerIP() const override;
     std::vector<LinkEvent> TakeLinkEvents() override;
+    bool IsConnecting() const override;
 
     std::vector<std::string> ListIPServers() const;
     int SERVER_IND() const;

@@ -36,6 +36,10 @@ std::vector<LinkEvent> NetworkClient::TakeLinkEvents() {
     return {};
 }
 
+bool NetworkClient::IsConnecting() const {
+    return false;
+}
+
 std::vector<std::string> NetworkClient::ListIPServers() const {
     return {};
 }

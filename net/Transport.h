@@ -35,6 +35,8 @@ public:
     virtual std::string GetCurrentServerIP() const { return ""; }
     // Connection events since the last call, oldest first; taken by the main thread.
     virtual std::vector<LinkEvent> TakeLinkEvents() { return {}; }
+    // An attempt to connect started and has not ended yet (neither connected nor failed).
+    virtual bool IsConnecting() const { return false; }
 };
 
 } // namespace kerno

@@ -38,6 +38,7 @@ public:
     void ServerDisconnect() override;
     std::string GetCurrentServerIP() const override { return settings.url; }
     std::vector<LinkEvent> TakeLinkEvents() override { return events.Take(); }
+    bool IsConnecting() const override { return events.Attempting(); }
 
     // One message text as one text frame.
     void SendMessage(const std::string& text);

@@ -207,6 +207,7 @@ bool WebSocket_Client::StartClient() {
         Log::w("WebSocket address not usable: \"" + settings.url + "\"", 5);
         return false;
     }
+    events.BeginAttempt();
     asio::post(socket->network.Context(), [this, server = *server] {
         if (socket->session) socket->session->Retire();
         if (server.tls) {

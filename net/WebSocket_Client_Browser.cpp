@@ -75,6 +75,7 @@ bool WebSocket_Client::StartClient() {
             return EM_TRUE;
         });
     Log::w("WebSocket connecting to " + settings.url, 3);
+    events.BeginAttempt();
     return true;
 }
 

@@ -61,6 +61,7 @@ void OnlineLink::Update() {
         for (LinkEvent e : transport->TakeLinkEvents()) {
             if (e == LinkEvent::Connected) Connected();
             if (e == LinkEvent::Disconnected) Disconnected(scene);
+            if (e == LinkEvent::ConnectFailed) ProfileManager::AccountLinkFailed();
         }
     // An online table learns of the loss only from the connection being offline: no new connection
     // until it has left. A connection that dropped (not one the player or the server ended) is then
@@ -79,6 +80,7 @@ void OnlineLink::Update() {
 }
 
 void OnlineLink::Connected() {
+    if (ProfileManager::SendPendingAccountMessage()) return;
     const PlayerData& p = ProfileManager::player.profile;
     // A first visit has no account to log in to: its sign-up is the first message.
     if (p.NickName.empty()) return;
@@ -90,7 +92,9 @@ void OnlineLink::Disconnected(const std::string& scene) {
     // seated again.
     const bool table = scene == "Game" || shownLastFrame == "Game";
     if (!table && scene != "Menu" && !scene.empty()) ProfileManager::GoToScene("Menu");
-    reconnectDue = true;
+    // Without an account the server closes a connection that logs in to nothing within seconds:
+    // none is held open; the sign-up or log-in connects when the player sends it.
+    reconnectDue = ProfileManager::player.profile.Id > 0;
 }
 
 } // namespace kerno

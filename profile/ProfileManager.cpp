@@ -41,6 +41,7 @@ void ProfileManager::SceneEnded() {
     canvas = nullptr;
     GO_NetworkStatus = nullptr;
     GO_ModalMessage = nullptr;
+    shownStrip.reset();
 }
 
 void ProfileManager::init(Scene& scene) {
@@ -56,6 +57,7 @@ void ProfileManager::init(Scene& scene) {
 void ProfileManager::Update(double dt) {
     DoReceivedMessage();
     FinishSignUpLocation();
+    ShowConnectionStrip();
     if (IntervalHideModalMessage >= 0) {
         IntervalHideModalMessage += dt;
         if (IntervalHideModalMessage > 5.0) {
@@ -68,7 +70,6 @@ void ProfileManager::Update(double dt) {
     InternetTestDelay += dt;
     ShowNetworkColor();
     if (InternetTestDelay > 30.0) {
-        ShowConnectionStrip();
         if (!Network::isConnected())
             Network::ConnectServer();
         else if (Network::ConnectionStatus.load() != Network::NetworkStatus::GameToUpdate)
@@ -143,7 +144,8 @@ void ProfileManager::LoadProfile() {
     player.profile = Json::JsonToPlayerData(Network::XorDecrypt(stored));
     playerStats =
         GameStats::StringToGameStats(Config::GetString("GameStats")).value_or(std::vector<GameStats>{});
-    isProfileReady = true;
+    // A stored profile without an account (a sign-up never confirmed) still needs the sign-up.
+    isProfileReady = !player.profile.NickName.empty() && player.profile.Id > 0;
 }
 
 void ProfileManager::WriteProfile() {

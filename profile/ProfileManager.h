@@ -96,6 +96,10 @@ public:
     static inline std::string language;
     static inline std::string ConditionsAccept;
     static inline bool isDeleteAccountConfirmed = false;
+    // The first-run sign-up was offered for the present reason (no account, a refused log-in).
+    static inline bool signUpOffered = false;
+    // A sign-up or log-in asked for while offline: it goes out as soon as the connection opens.
+    static inline std::string pendingAccountMessage;
     // The IP geolocation service asked at sign-up (stored "GeoLocationUrl" overrides it) and its time limit.
     static inline std::string GeoLocationUrl = "https://ipwho.is/";
     static inline long GeoLocationTimeoutMs = 3000;
@@ -116,8 +120,11 @@ public:
 
     // First-run dialogs of the menu while no profile is ready; false when the frame's work stops here.
     static bool AccountFrameGate();
-    // The connection strip of the 30-second check, from the state before the retry.
+    // The connection strip, every frame: "TryingConnect" exactly while an attempt to connect is under
+    // way, "UpdateYourGame" after the server refused this version, else hidden.
     static void ShowConnectionStrip();
+    // The strip's text key as last shown in this scene ("" hidden), nothing before the first frame.
+    static inline std::optional<std::string> shownStrip;
     // What the account screens do with a profile message after the common handling.
     static void HandleAccountMessage(const MessageStruct& m);
     static bool IsAccountCode(const std::string& code);
@@ -136,6 +143,13 @@ public:
     static void OnButtonLoginSignUp_clicked();
     static void Logout();
     static void DeleteAccount();
+    // A sign-up, log-in or profile message: sent now, or kept and sent once the connection it starts
+    // has opened.
+    static void SendAccountMessage(const MessageStruct& m);
+    // On a new connection: the kept account message sent; false when there was none.
+    static bool SendPendingAccountMessage();
+    // An attempt to connect failed: a kept account message is dropped and the sign-up says so.
+    static void AccountLinkFailed();
     static void SendMsg_PLAYER_PROFILE_SAVE();
     static void SendMsgConnectionLogin(const std::string& nickname, const std::string& password);
     static void ShowLoginWait();

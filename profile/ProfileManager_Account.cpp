@@ -23,6 +23,7 @@
 #include <ctime>
 #include <future>
 #include <random>
+#include <utility>
 
 namespace kerno {
 
@@ -163,30 +164,29 @@ bool ProfileManager::AccountFrameGate() {
     if (isProfileReady || SceneName() != "Menu") return true;
     // The light tells the truth even in the frames whose work stops here.
     ShowNetworkColor();
-    if (Network::isConnected()) {
-        if (IsOpen(Live(GO_RegisterSignUp)) || IsOpen(Live(GO_Login))) return false;
-        if (language.empty()) {
-            if (showLanguages) showLanguages();
-        } else if (ConditionsAccept.empty()) {
-            if (showTermsConditions) showTermsConditions();
-        } else {
-            Log::w("RegisterSignUpShow ...", 1);
-            RegisterSignUpShow(true);
-        }
-        return true;
+    // The player is typing: a connection lost or opened neither closes nor refills the form.
+    if (IsOpen(Live(GO_RegisterSignUp)) || IsOpen(Live(GO_Login))) return false;
+    if (!Network::isConnected()) return false;
+    if (language.empty()) {
+        if (showLanguages) showLanguages();
+    } else if (ConditionsAccept.empty()) {
+        if (showTermsConditions) showTermsConditions();
+    } else if (!signUpOffered) { // once: a player who closes it opens it again from the profile
+        signUpOffered = true;
+        Log::w("RegisterSignUpShow ...", 1);
+        RegisterSignUpShow(true);
     }
-    if (Live(GO_RegisterSignUp)) GO_RegisterSignUp->active = false;
-    if (Live(GO_Login)) GO_Login->active = false;
-    return false;
+    return true;
 }
 
 void ProfileManager::ShowConnectionStrip() {
-    if (!Network::isConnected())
-        ShowNetworkErr(true, "TryingConnect");
+    std::string key;
+    if (Network::isConnecting())
+        key = "TryingConnect";
     else if (Network::ConnectionStatus.load() == Network::NetworkStatus::GameToUpdate)
-        ShowNetworkErr(true, "UpdateYourGame");
-    else
-        ShowNetworkErr(false, "");
+        key = "UpdateYourGame";
+    if (shownStrip == key) return;
+    ShowNetworkErr(!key.empty(), key);
 }
 
 void ProfileManager::HandleAccountMessage(const MessageStruct& m) {
@@ -197,6 +197,7 @@ void ProfileManager::HandleAccountMessage(const MessageStruct& m) {
         ShowNetworkErr(false, "");
         ShowProfile();
     } else if (c == Consts::EV_PROFILE_SERVER_REFUSE_LOGIN) {
+        signUpOffered = false; // a new reason to offer the sign-up
         const std::string reason = I18n::Translate(RefusalKey(m.i1));
         if (IsOpen(Live(GO_RegisterSignUp))) { // the sign-up stops waiting and says why
             SetText(GO_RegisterSignUp, "ErrorMsg", reason);
@@ -244,8 +245,8 @@ void ProfileManager::ShowProfile() {
                                      std::tuple{"Flag", std::string("Flag"), p.PlayerCountryCode}}) {
         Node* n = avatar ? avatar->find_or_null(child) : nullptr;
         if (!n) continue;
-        if (file.empty()) { // nothing to show: no empty badge either
-            n->active = std::string_view(child) == "Image";
+        if (file.empty() && std::string_view(child) == "Flag") { // no country: no empty badge
+            n->active = false;
             continue;
         }
         PictureManager* pm = n->Get<PictureManager>();
@@ -436,9 +437,37 @@ void ProfileManager::DeleteAccount() {
     LoginShow(true);
 }
 
+void ProfileManager::SendAccountMessage(const MessageStruct& m) {
+    ShowLoginWait();
+    if (Network::isConnected()) {
+        Network::SendStrMsg(m.Serialize(), "F");
+        return;
+    }
+    pendingAccountMessage = m.Serialize();
+    Network::ConnectServer();
+}
+
+bool ProfileManager::SendPendingAccountMessage() {
+    if (pendingAccountMessage.empty()) return false;
+    Network::SendStrMsg(std::exchange(pendingAccountMessage, {}), "F");
+    return true;
+}
+
+void ProfileManager::AccountLinkFailed() {
+    if (pendingAccountMessage.empty()) return;
+    pendingAccountMessage.clear();
+    HideModalMessage();
+    if (Node* panel = Live(GO_RegisterSignUp)) {
+        SetText(panel, "ErrorMsg", I18n::Translate("ConnectionIssueHaveToQuit1"));
+        SetActive(panel, "SaveButton", true);
+        SetActive(panel, "WaitSpin", false);
+    }
+}
+
 void ProfileManager::SendMsg_PLAYER_PROFILE_SAVE() {
-    if (!Network::isConnected()) return;
+    // A new account may be asked for offline (it connects); changes to an account wait for a connection.
     PlayerData& p = player.profile;
+    if (!Network::isConnected() && p.Id != 0) return;
     Log::w("SendMsg_PLAYER_PROFILE_SAVE  NickName=" + p.NickName, 1);
     p.LastUpdate = LocalTimeStamp();
     MessageStruct m;
@@ -448,8 +477,7 @@ void ProfileManager::SendMsg_PLAYER_PROFILE_SAVE() {
     m.s1 = std::to_string(DataManager::GameVersionClient);
     m.s2 = p.NickName;
     m.x = Network::XorEncrypt(Json::PlayerDataToJson(p));
-    ShowLoginWait();
-    Network::SendStrMsg(m.Serialize(), "F");
+    SendAccountMessage(m);
 }
 
 void ProfileManager::SendMsgConnectionLogin(const std::string& nickname, const std::string& password) {
@@ -461,8 +489,7 @@ void ProfileManager::SendMsgConnectionLogin(const std::string& nickname, const s
     m.s1 = nickname;
     m.i2 = DataManager::GameVersionClient;
     m.s2 = Network::XorEncrypt(password);
-    ShowLoginWait();
-    Network::SendStrMsg(m.Serialize(), "F");
+    SendAccountMessage(m);
 }
 
 void ProfileManager::ShowLoginWait() {
@@ -477,6 +504,7 @@ void ProfileManager::ShowNetworkErr(bool show, std::string_view key) {
     if (!strip) return;
     SetText(strip, "Text", I18n::Translate(key));
     strip->active = show;
+    shownStrip = show ? std::string(key) : std::string();
 }
 
 } // namespace kerno

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -170,6 +171,9 @@ public:
     bool isPersonAt(int seat) const;
     // The seat is kept for a person who left: robots play it until he is back or the hold ends.
     bool isHeld(int seat) const;
+    // The person a held seat waits for, as he sat there (his id and nickname); nothing when the seat
+    // is not held.
+    std::optional<PlayerData> HeldPerson(int seat) const;
     // A person at the seat waits for his catch-up: live messages are not sent to him yet.
     bool isAwaitingCatchUp(int seat) const;
 
@@ -203,6 +207,7 @@ private:
         bool person = false;
         bool awaitingCatchUp = false;
         int heldFor = 0;
+        std::string heldName; // the nickname of heldFor
         double holdLeft = 0;
         double lastResendAt = -1e9;
         double lastChatAt = -1e9;

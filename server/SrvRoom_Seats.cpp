@@ -15,6 +15,14 @@ bool SrvRoom::isHeld(int seat) const {
     return seat >= 1 && seat <= 4 && !seats[seat - 1].person && seats[seat - 1].heldFor != 0;
 }
 
+std::optional<PlayerData> SrvRoom::HeldPerson(int seat) const {
+    if (!isHeld(seat)) return std::nullopt;
+    PlayerData shown = Players[seat - 1];
+    shown.Id = seats[seat - 1].heldFor;
+    shown.NickName = seats[seat - 1].heldName;
+    return shown;
+}
+
 bool SrvRoom::isAwaitingCatchUp(int seat) const {
     return isPersonAt(seat) && seats[seat - 1].awaitingCatchUp;
 }
@@ -90,9 +98,11 @@ void SrvRoom::Leave(int user_id) {
                4);
         return;
     }
+    const std::string nickname = Players[seat - 1].NickName;
     DisconnectPlayer(user_id);
     Seat& s = seats[seat - 1];
     s.heldFor = user_id;
+    s.heldName = nickname;
     s.holdLeft = settings.SeatHoldSeconds;
 }
 

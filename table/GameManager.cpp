@@ -396,10 +396,13 @@ void GameManager::ev_room_event(MessageStruct& m) {
     if (c == Consts::EV_NEW_GAME) {
         play->SetActivePlayerHand(nullptr);
         ShowPlayerMsg(3, I18n::Translate("NewGame"), DataManager::CurrentGame().isUno() ? 3 : 5);
-        Log::w("Sending EV_START_GAME ...", 1);
-        MessageStruct gs = RoomMessage(Consts::EV_START_GAME);
-        gs.PlayerTarget = -99;
-        Network::SendMsg(gs);
+        if (!startSent) {
+            Log::w("Sending EV_START_GAME ...", 1);
+            MessageStruct gs = RoomMessage(Consts::EV_START_GAME);
+            gs.PlayerTarget = -99;
+            Network::SendMsg(gs);
+            startSent = true;
+        }
         if (countGameStart) ProfileManager::AddGameStats(true, 0, false);
     } else if (c == Consts::EV_HAND_BEGIN) {
         DataManager::isGameStarted = true;

@@ -184,6 +184,9 @@ private:
     Sequence StartHost();
     int showListSequence = 0;
     bool countGameStart = true;
+    // This table's start ("GS") went to the room: the room starts a game once, later new games
+    // follow by themselves.
+    bool startSent = false;
 };
 
 } // namespace kerno

@@ -182,9 +182,10 @@ void GameManager::ShowScoresPanel(const std::string& s1) {
     SetText(GO_ScoresPanel->FindRecursiveOrNull("Summary"), HandSummary());
     if (Node* timer = GO_ScoresPanel->FindRecursiveOrNull("Timer"))
         SetTimer(timer, DataManager::NewHandDelay - 1);
+    // The end of the game titles the ranking itself: nothing floats over the panel's title.
+    SetText(GO_ScoresPanel->find_or_null("Title"), I18n::Translate(isGameOver ? "GameOver" : "Ranking"));
     PanelAnimator::ShowPanel(GO_ScoresPanel, true);
     if (isGameOver) {
-        Overlay::Show(I18n::Translate("GameOver"), 5, 1, 2, 48, 7, 400, true, 0, 0);
         int position = 0;
         for (std::size_t r = 0; r < ranking.size(); ++r)
             if (ranking[r].player_id == ProfileManager::player.profile.Id) {
@@ -248,7 +249,7 @@ void GameManager::AnnounceBidWinner() {
         if (UserId[k] == bidderUserId && bidPlayer[k] > 0) {
             Overlay::Show(NickNames[k] + " " + I18n::Translate("WinsTheBid") + ": " +
                               std::to_string(bidPlayer[k]) + " " + GetTarneebG(),
-                          5, 1, 2, 44, 3, 300, true, 0, 0);
+                          5, 1, 2, 44, 3, 40, true, 0, 0); // rises a little, below the seats' bubbles
             return;
         }
 }

@@ -100,9 +100,7 @@ void DrawText(const Node& n, const Affine& m, Color color, Renderer& r) {
     if (t.valign == VAlign::Bottom) top -= box.h - layout.height;
     float unit = std::hypot(m.c, m.d);
     for (auto& line : layout.lines) {
-        float left = box.x;
-        if (t.align == HAlign::Center) left += (box.w - line.width) / 2;
-        if (t.align == HAlign::Right) left += box.w - line.width;
+        const float left = box.x + TextLayout::LineStart(t.align, line, box.w);
         for (auto& run : line.runs) {
             if (run.text.empty()) continue;
             // Runs of one line share their bottom edge.
@@ -141,9 +139,7 @@ void DrawEditMarks(const Node& field, const Affine& toScreen, Renderer& r) {
     Affine m = toScreen * shown->LocalToWorld();
     auto mark = [&](size_t line, float x0, float x1, Color c) {
         const auto& l = whole.lines[line];
-        float left = box.x;
-        if (t.align == HAlign::Center) left += (box.w - l.width) / 2;
-        if (t.align == HAlign::Right) left += box.w - l.width;
+        const float left = box.x + TextLayout::LineStart(t.align, l, box.w);
         r.DrawRect(ToQuad(m, {left + x0, top - l.y - l.height, x1 - x0, l.height}), c, 0);
     };
     if (f.HasSelection()) {

@@ -167,6 +167,12 @@ bool SameLook(const TextLayout::Run& r, const Style& s) {
 
 } // namespace
 
+float TextLayout::LineStart(HAlign align, const Line& line, float boxWidth) {
+    if (align == HAlign::Center) return (boxWidth - line.width) / 2;
+    if (align == HAlign::Right || (align == HAlign::Left && line.rightToLeft)) return boxWidth - line.width;
+    return 0;
+}
+
 TextSize TextLayout::Estimate(std::string_view text, float size, bool bold) {
     return {static_cast<float>(Utf8::Length(text)) * size * (bold ? 0.6f : 0.55f), size * 1.2f};
 }
@@ -210,8 +216,10 @@ TextLayout TextLayout::Make(const Text& t, float maxWidth, const Measure& measur
     };
     std::vector<Word> paragraph;
     auto layParagraph = [&] {
+        const bool rightToLeft = RightToLeft(paragraph);
         for (auto [from, to] : Breaks(paragraph, wrap ? maxWidth : 0)) {
             for (size_t k = from; k < to; ++k) append(paragraph[k]);
+            line.rightToLeft = rightToLeft;
             endLine(0);
         }
         paragraph.clear();

@@ -2,6 +2,7 @@
 
 #include "ui/Geometry.h"
 #include "ui/Renderer.h"
+#include "ui/Text.h"
 
 #include <functional>
 #include <string>
@@ -25,9 +26,14 @@ struct TextLayout {
     struct Line {
         std::vector<Run> runs;
         float width = 0, height = 0, y = 0; // y: from the top of the block, downwards
+        bool rightToLeft = false;           // of a paragraph mostly in a right-to-left script
     };
     std::vector<Line> lines;
     float width = 0, height = 0;
+
+    // Where a line starts in a box of width boxWidth: a left-aligned right-to-left line starts at the
+    // right, as its reader starts.
+    static float LineStart(HAlign align, const Line& line, float boxWidth);
 
     using Measure = std::function<TextSize(std::string_view, float, bool)>;
     // Lays the text out; maxWidth <= 0 or no wrapping means one line per line break.

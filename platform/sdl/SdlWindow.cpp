@@ -124,9 +124,25 @@ bool SdlWindow::IsHidden() const {
 }
 
 void SdlWindow::ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (windowed) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowed->w, windowed->h);
+        SDL_SetWindowPosition(window, windowed->x, windowed->y);
+        windowed.reset();
+        return;
+    }
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) {
         Log::w(std::string("Window: full screen: ") + SDL_GetError(), 5);
+        return;
+    }
+    SDL_Rect was;
+    SDL_GetWindowPosition(window, &was.x, &was.y);
+    SDL_GetWindowSize(window, &was.w, &was.h);
+    windowed = was;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
 }
 
 Vec2 SdlWindow::ToView(int x, int y) const {

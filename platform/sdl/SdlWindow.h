@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kerno {
@@ -12,7 +13,9 @@ namespace kerno {
 class Scene;
 
 // The application's resizable, HiDPI-aware window and its renderer; passes input to the scene shown.
-// F11 switches full screen.
+// F11 switches full screen: a borderless window over the whole display, resized as any window is, so
+// that the layout follows the size the window really gets (a full-screen request that nothing
+// carries out, as without a window manager, would leave SDL drawing for a size the window lacks).
 class SdlWindow {
 public:
     // The renderer used when nothing chooses another: measured, SDL's software renderer starts
@@ -46,6 +49,8 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlRenderer> drawing;
+    // Where the window was before full screen; nothing while it is not full screen.
+    std::optional<SDL_Rect> windowed;
 };
 
 } // namespace kerno

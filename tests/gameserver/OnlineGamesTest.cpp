@@ -379,6 +379,16 @@ TEST(OnlineQuickPlay, ASeatHeldForAPersonWhoLeftIsNotOffered) {
     h.Close(table.second->session);
     ASSERT_TRUE(h.RunUntil([&] { return logs.Contains("left seat 2, held for him"); }));
     auto hoda = table.enter("Hoda");
+    // The lobby's list shows the seat as his, not as a robot's.
+    hoda->Send("L", Consts::EV_LOBY_PLAYER_ASK_AVAILABLE_ROOMS, [&](MessageStruct& m) { m.i1 = 6; });
+    h.Run(std::chrono::milliseconds(50));
+    hoda->Poll();
+    const auto list = h.Last(hoda->session, Consts::EV_LOBY_AVAILABLE_ROOMS);
+    ASSERT_TRUE(list);
+    PlayerRoomData listed;
+    ASSERT_TRUE(listed.DeSerialize(TextFields::Split(list->x, '|').at(0)));
+    EXPECT_EQ(listed.PlayerIds[1], table.second->id);
+    EXPECT_EQ(listed.Nicknames[1], "Samir");
     hoda->Send("L", Consts::EV_LOBY_PLAYER_ASK_QUICK_PLAY, [](MessageStruct& m) { m.i1 = 6; });
     ASSERT_TRUE(h.RunUntil(
         [&] {

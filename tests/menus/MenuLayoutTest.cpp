@@ -1,10 +1,11 @@
 // The layout check of the menus: the main menu, Options, the games, the profile form and the lobby,
-// at two window sizes and in three languages. Texts and buttons do not cover each other and every
+// the terms, at two window sizes and in three languages. Texts and buttons do not cover each other and every
 // visible text fits its box.
 #include "MenusFixture.h"
 #include "menus/Lobby.h"
 #include "tests/table/LayoutProbe.h"
 
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -33,8 +34,18 @@ protected:
     SoftScreen screen;
     std::set<std::string> faults;
 
+    // English texts of the table whose translation differs: shown in another language, a fault.
+    std::set<std::string> english;
+
     void SetUp() override {
         ASSERT_TRUE(screen.Open(std::get<1>(GetParam())));
+        if (std::get<0>(GetParam()) != "EN") {
+            I18n::LoadLanguage("EN");
+            const std::map<std::string, std::string> en(I18n::Fields.begin(), I18n::Fields.end());
+            I18n::LoadLanguage(std::get<0>(GetParam()));
+            for (const auto& [key, text] : en)
+                if (I18n::Fields.contains(key) && I18n::Fields.at(key) != text) english.insert(text);
+        }
         Config::Set("Lang", std::get<0>(GetParam()));
         Config::Set("ConditionsAccept", "Yes");
         I18n::LoadLanguage(std::get<0>(GetParam()));
@@ -58,6 +69,8 @@ protected:
             if (Spills(n))
                 faults.insert(state + ": text does not fit: " + n.GetObjectPath() + " \"" + n.text->text +
                               "\"");
+            if (n.text && english.contains(n.text->text))
+                faults.insert(state + ": still English: " + n.GetObjectPath() + " \"" + n.text->text + "\"");
             for (size_t b = a + 1; b < seen.size(); ++b) {
                 const Node& m = *seen[b];
                 if (Within(&m, &n) || Within(&n, &m)) continue;
@@ -74,6 +87,9 @@ TEST_P(MenuLayoutCheck, TextsFitAndNothingCoversAnother) {
     Click("OptionsButton");
     Check("options", "Options");
     Click("OptionsClose");
+    Click("PolicyButton");
+    Check("terms", "Conditions");
+    Click("AcceptButton");
     Click("PlayButton");
     Check("games");
     Network::ConnectionStatus = Network::NetworkStatus::Connected; // no profile yet: the sign-up opens

@@ -7,6 +7,7 @@
 #include "table/GameTable.h"
 #include "table/PlayerHand.h"
 #include "tests/menus/MenusFixture.h"
+#include "ui/InputField.h"
 #include "ui/Slider.h"
 
 namespace kerno {
@@ -29,8 +30,8 @@ TEST_F(MenuManagerTest, FirstRunAsksTheLanguageThenTheTermsThenTheSignUp) {
     Frames(3);
     EXPECT_FALSE(Shown("Languages"));
     ASSERT_TRUE(Shown("Conditions"));
-    EXPECT_TRUE(Find("Conditions")->find_or_null("Box/Face/FR")->active);
-    EXPECT_FALSE(Find("Conditions")->find_or_null("Box/Face/EN")->active);
+    EXPECT_TRUE(TextOf(Find("Conditions"), "Box/Face/Text").starts_with("Kerno est un jeu de cartes"))
+        << "the terms in the language chosen";
     EXPECT_FALSE(Shown("RegisterSignUp"));
 
     Click("AcceptButton");
@@ -39,10 +40,21 @@ TEST_F(MenuManagerTest, FirstRunAsksTheLanguageThenTheTermsThenTheSignUp) {
     Frames(1);
     EXPECT_TRUE(Shown("RegisterSignUp")) << "connected with no profile: the sign-up opens";
 
-    // Offline the sign-up closes again, and a restarted menu asks nothing.
+    // A lost connection leaves the form and what was typed in it; a closed form stays closed.
+    Node* signUp = Find("RegisterSignUp");
+    Type(signUp, "Box/Face/Nickname", "Layla");
     Network::ConnectionStatus = Network::NetworkStatus::Offline;
     Frames(1);
-    EXPECT_FALSE(Shown("RegisterSignUp"));
+    Network::ConnectionStatus = Network::NetworkStatus::Connected;
+    Frames(1);
+    EXPECT_TRUE(Shown("RegisterSignUp"));
+    EXPECT_EQ(signUp->FindRecursiveOrNull("Nickname")->inputField->text, "Layla");
+    Click("RegisterClose");
+    Frames(3);
+    EXPECT_FALSE(Shown("RegisterSignUp")) << "offered once";
+
+    // A restarted menu asks nothing.
+    Network::ConnectionStatus = Network::NetworkStatus::Offline;
     Open(MenuManager::Make());
     Frames(2);
     EXPECT_FALSE(Shown("Languages"));

@@ -29,7 +29,9 @@ class RecordingTransport : public Transport {
 public:
     bool StartClient() override { return true; }
     void SendStrMsg(const std::string& text) override { sent.push_back(text); }
+    bool IsConnecting() const override { return connecting; }
     std::vector<std::string> sent;
+    bool connecting = false;
 };
 
 // A fresh data folder, an empty profile layer and a recorded connection; scenes are run headless.
@@ -71,6 +73,8 @@ protected:
         ProfileManager::room_id = 0;
         ProfileManager::language.clear();
         ProfileManager::ConditionsAccept.clear();
+        ProfileManager::signUpOffered = false;
+        ProfileManager::pendingAccountMessage.clear();
         ProfileManager::IntervalHideModalMessage = -1;
         ProfileManager::PreviousScreen.clear();
         ProfileManager::SceneEnded();

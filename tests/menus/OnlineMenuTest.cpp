@@ -5,6 +5,7 @@
 #include "protocol/Json.h"
 #include "tests/menus/MenusFixture.h"
 #include "tests/net/LoopbackServer.h"
+#include "ui/InputField.h"
 
 #include <poll.h>
 
@@ -125,6 +126,43 @@ TEST_F(OnlineMenuTest, AFirstVisitLogsInToNothingItsSignUpIsTheFirstMessage) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->CodeMsg, Consts::EV_PROFILE_PLAYER_ASK_CREATE);
     EXPECT_EQ(first->s2, "Nour7");
+}
+
+// The server closes a connection that logs in to nothing within seconds: the form being typed stays
+// as it is, no idle connection is opened again, and sending the form connects and signs up.
+TEST_F(OnlineMenuTest, ASignUpBeingTypedOutlastsTheServersLogInTimeOut) {
+    ProfileManager::player = SrvPlayer();
+    ProfileManager::WriteProfile();
+    ResetProfile();
+    Config::Set("GeoLocationUrl", "http://127.0.0.1:1/"); // nothing listens: the country stays empty
+    Open(MenuManager::Make());
+    const int first = server.Accept();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(FramesUntil([this] { return Shown("RegisterSignUp"); }));
+    Node* form = Find("RegisterSignUp");
+    Type(form, "Nickname", "Nour7");
+    Type(form, "Password", "pw-1234");
+    ::shutdown(first, SHUT_RDWR); // the log-in time-out
+    ASSERT_TRUE(FramesUntil([] { return !Network::isConnected(); }));
+    Frames(3);
+    link.Update();
+    EXPECT_TRUE(Shown("RegisterSignUp"));
+    EXPECT_EQ(form->FindRecursiveOrNull("Nickname")->inputField->text, "Nour7");
+    EXPECT_EQ(server.Accept(), -1) << "an idle connection opened again";
+    EXPECT_FALSE(Shown("NetworkErr")) << "nothing is connecting";
+
+    Click("SaveButton");
+    ASSERT_TRUE(FramesUntil([] { return Network::isConnected(); }));
+    const int second = server.Accept();
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(FramesUntil([second] {
+        pollfd p{second, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }));
+    std::optional<MessageStruct> signUp = ReadMessage(second);
+    ASSERT_TRUE(signUp);
+    EXPECT_EQ(signUp->CodeMsg, Consts::EV_PROFILE_PLAYER_ASK_CREATE) << "not a log-in to nothing";
+    EXPECT_EQ(signUp->s2, "Nour7");
 }
 
 // An online table looks at the connection in its own frames and leaves for the lobby once it sees it

@@ -1,3 +1,4 @@
+#include "menus/Lobby.h"
 #include "protocol/Consts.h"
 #include "protocol/Json.h"
 #include "tests/base/LogCapture.h"
@@ -104,6 +105,58 @@ TEST_F(ProfileAccountTest, DisconnectionByTheServerKeepsTheLightRedUntilTheNextL
     Receive("F", Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN, 0, "", "", ProfileText(7, "Omar"));
     Frames(1);
     EXPECT_EQ(Find("NetworkStatus")->color, (Color{0, 1, 0, 1}));
+}
+
+TEST_F(ProfileAccountTest, TheConnectingStripShowsExactlyWhileAnAttemptIsUnderWay) {
+    ProfileManager::isProfileReady = true;
+    Open(MenuManager::Make());
+    const struct {
+        const char* moment;
+        bool connecting;
+        Network::NetworkStatus status;
+        std::string strip; // "" hidden
+    } moments[] = {
+        {"offline, nothing trying", false, Network::NetworkStatus::Offline, ""},
+        {"trying", true, Network::NetworkStatus::Offline, "TryingConnect"},
+        {"the attempt failed", false, Network::NetworkStatus::Offline, ""},
+        {"trying again", true, Network::NetworkStatus::Offline, "TryingConnect"},
+        {"connected", false, Network::NetworkStatus::Connected, ""},
+        {"refused version", false, Network::NetworkStatus::GameToUpdate, "UpdateYourGame"},
+        {"dropped", false, Network::NetworkStatus::Offline, ""},
+    };
+    for (const auto& m : moments) {
+        transport->connecting = m.connecting;
+        Network::ConnectionStatus = m.status;
+        Frames(1);
+        EXPECT_EQ(Shown("NetworkErr"), !m.strip.empty()) << m.moment;
+        if (!m.strip.empty()) {
+            EXPECT_EQ(TextOf(Find("NetworkErr"), "Text"), I18n::Translate(m.strip)) << m.moment;
+        }
+    }
+    Click("ChangeProfileButton"); // opening the profile while nothing connects shows no strip
+    Frames(3);
+    EXPECT_FALSE(Shown("NetworkErr"));
+}
+
+// A new account without a picture shows the same drawn person as the table's seats, in the menu and
+// in the lobby; without a country, no flag badge.
+TEST_F(ProfileAccountTest, AnAccountWithoutAPictureShowsTheSilhouetteEverywhere) {
+    ProfileManager::player.profile.Id = 7;
+    ProfileManager::player.profile.NickName = "Omar";
+    ProfileManager::WriteProfile();
+    DataManager::typeGame = 1;
+    for (auto make : {&MenuManager::Make, &Lobby::Make}) {
+        Open(make());
+        Frames(1);
+        Node* avatar = Find("ProfilePanel") ? Find("ProfilePanel")->FindRecursiveOrNull("Avatar") : nullptr;
+        ASSERT_TRUE(avatar) << scene->name;
+        Node* image = avatar->find_or_null("Image");
+        ASSERT_TRUE(image) << scene->name;
+        EXPECT_TRUE(image->active) << scene->name;
+        EXPECT_TRUE(image->Child("RobotFace")) << scene->name << ": an empty circle";
+        Node* flag = avatar->find_or_null("Flag");
+        EXPECT_TRUE(!flag || !flag->active) << scene->name;
+    }
 }
 
 TEST(SignUpRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {

@@ -96,9 +96,11 @@ TEST_F(NetworkClientTest, AMisbehavingServerLeavesTheClientOfflineAndRetrying) {
         client.StartClient();
         const int t = text.Accept();
         ASSERT_TRUE(WaitForEvent(client, LinkEvent::Connected));
+        EXPECT_FALSE(client.IsConnecting());
         LoopbackServer::Write(t, c.sent);
         if (c.closeAfter) ::shutdown(t, SHUT_RDWR);
         ASSERT_TRUE(WaitForEvent(client, LinkEvent::Disconnected));
+        EXPECT_FALSE(client.IsConnecting()) << "a lost connection is not an attempt";
         EXPECT_EQ(Network::ConnectionStatus.load(), Network::NetworkStatus::Offline);
         EXPECT_EQ(Network::ReceivedMessageCount(), 0u);
 
@@ -108,12 +110,33 @@ TEST_F(NetworkClientTest, AMisbehavingServerLeavesTheClientOfflineAndRetrying) {
     }
 }
 
+// A server that takes the connection but never answers the TLS handshake: the attempt lasts until
+// its time-out, and the router reports it as under way for the transport in use.
+TEST_F(NetworkClientTest, AnAttemptIsUnderWayFromItsStartUntilItsOutcome) {
+    NetworkClient::Settings s = Settings();
+    s.address = "tls://127.0.0.1:" + std::to_string(text.port);
+    s.connectTimeoutSeconds = 1;
+    auto client = std::make_shared<NetworkClient>(s);
+    Network::NETWORK_TYPE = Network::NETWORK_TCP;
+    Network::SetTransport(Network::NETWORK_TCP, client);
+    EXPECT_FALSE(Network::isConnecting());
+    Network::ConnectServer();
+    EXPECT_TRUE(client->IsConnecting());
+    EXPECT_TRUE(Network::isConnecting());
+    ASSERT_GE(text.Accept(), 0);
+    ASSERT_TRUE(WaitForEvent(*client, LinkEvent::ConnectFailed));
+    EXPECT_FALSE(Network::isConnecting());
+    EXPECT_FALSE(Network::isConnected());
+    Network::SetTransport(Network::NETWORK_TCP, nullptr);
+}
+
 TEST_F(NetworkClientTest, FailedAttemptsGrowTheListAndMoveTheIndexWithinIt) {
     text.StopListening();
     NetworkClient client(Settings());
     for (int attempt = 1; attempt <= 2; ++attempt) {
         ASSERT_TRUE(client.StartClient());
         ASSERT_TRUE(WaitForEvent(client, LinkEvent::ConnectFailed));
+        EXPECT_FALSE(client.IsConnecting()) << "a failed attempt is over";
     }
     EXPECT_EQ(client.ListIPServers(), (std::vector<std::string>{"127.0.0.1", "127.0.0.1"}));
     EXPECT_EQ(client.SERVER_IND(), 1);

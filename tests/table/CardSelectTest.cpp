@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "base/I18n.h"
 
 namespace kerno {
 
@@ -8,6 +9,7 @@ namespace {
 class CardSelectTest : public TableFixture {
 protected:
     void SetUp() override {
+        I18n::LoadLanguage(""); // the hints are checked by their keys, whatever an earlier test loaded
         Build(1);
         Give(4, {"2C", "3C", "4C", "5P"});
         Run(1);

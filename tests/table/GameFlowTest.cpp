@@ -86,6 +86,19 @@ TEST_F(GameTableFixture, OneGameStartedIsCountedOnce) {
     EXPECT_FALSE(Find("PauseButtonOn")->active);
 }
 
+// The room starts once: the table answers its first new game with a start, never a later one.
+TEST_F(GameTableFixture, TheTableSendsItsStartOnce) {
+    OpenOnline(1);
+    for (int no = 1; no <= 3; ++no) {
+        Queue(no, "R", Consts::EV_NEW_GAME);
+        table->DoReceivedMessage();
+    }
+    const auto starts = std::count_if(server->sent.begin(), server->sent.end(), [](const MessageStruct& m) {
+        return m.CodeMsg == Consts::EV_START_GAME;
+    });
+    EXPECT_EQ(starts, 1);
+}
+
 // Every game's table is titled with its translated name, never with the missing-translation mark.
 TEST_F(GameTableFixture, EveryTableIsTitledWithItsGamesName) {
     for (int game = 0; game < 7; ++game) {

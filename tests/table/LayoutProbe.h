@@ -7,6 +7,7 @@
 #include "ui/Node.h"
 #include "ui/Renderer.h"
 #include "ui/Text.h"
+#include "ui/TextLayout.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,9 +30,8 @@ struct Box {
     }
 };
 
-// The element's rectangle in the view (design units), as drawn with its scale and turn.
-inline Rect WorldRect(const Node& n) {
-    const Rect l = n.LocalRect();
+// A rectangle of the element's own units in the view (design units), as drawn with its scale and turn.
+inline Rect ViewRect(const Node& n, const Rect& l) {
     const Affine m = n.LocalToWorld();
     Box b;
     for (Vec2 c : {Vec2{l.x, l.y}, Vec2{l.x + l.w, l.y}, Vec2{l.x, l.y + l.h}, Vec2{l.x + l.w, l.y + l.h}}) {
@@ -39,6 +39,24 @@ inline Rect WorldRect(const Node& n) {
         b.Add({p.x, p.y, 0, 0});
     }
     return b.r;
+}
+
+// The element's rectangle in the view.
+inline Rect WorldRect(const Node& n) {
+    return ViewRect(n, n.LocalRect());
+}
+
+// Where a text's lines are drawn in the view: its laid-out block placed in its box as aligned.
+inline Rect InkRect(const Node& n) {
+    const Rect box = n.LocalRect();
+    const Text& t = *n.text;
+    const TextLayout& laid = t.Layout(box.w, nullptr);
+    float x = box.x, y = box.y; // y up: the block's bottom
+    if (t.align == HAlign::Center) x += (box.w - laid.width) / 2;
+    if (t.align == HAlign::Right) x += box.w - laid.width;
+    if (t.valign == VAlign::Middle) y += (box.h - laid.height) / 2;
+    if (t.valign == VAlign::Top) y += box.h - laid.height;
+    return ViewRect(n, {x, y, laid.width, laid.height});
 }
 
 inline bool Shown(const Node& n) {

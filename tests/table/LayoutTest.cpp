@@ -54,6 +54,12 @@ const std::set<std::pair<std::string, std::string>> Allowed = {
     {"ScoresPanel", "EmojMessagesBar"},
     {"StartGamePanel", "TextMessagesBar"},
     {"StartGamePanel", "EmojMessagesBar"},
+    {"RankingTitle", "TextMessagesBar"},
+    {"RankingTitle", "EmojMessagesBar"},
+    {"Announcement", "TextMessagesBar"},
+    {"Announcement", "EmojMessagesBar"},
+    // The ranking's title is a part of it.
+    {"RankingTitle", "ScoresPanel"},
     // A seat's name label hangs from the bottom of its own picture.
     {"Avatar1", "Name1"},
     {"Avatar2", "Name2"},
@@ -96,8 +102,16 @@ protected:
             if (Node* c = seat->FindRecursiveOrNull("NbCard"); c && Shown(*c))
                 boxes["NbCard" + n].Add(WorldRect(*c));
         }
-        if (Node* ranking = Find("ScoresPanel"); ranking && Shown(*ranking))
+        if (Node* ranking = Find("ScoresPanel"); ranking && Shown(*ranking)) {
             boxes["ScoresPanel"].Add(WorldRect(*ranking));
+            if (Node* title = ranking->find_or_null("Title"); title && Shown(*title))
+                boxes["RankingTitle"].Add(WorldRect(*title));
+        }
+        // Announcements float over the table; the size of what they say, not their wide box, counts.
+        for (const auto& item : Find("Canvas")->Children())
+            if (Node* t = item->name == "OverlayText1" ? item->find_or_null("Text") : nullptr;
+                t && Shown(*t) && t->text && !t->text->text.empty())
+                boxes["Announcement"].Add(InkRect(*t));
         if (Deck::Instance)
             for (CardManager* card : Deck::Instance->cardInfo) {
                 // A card on its way is only passing by.

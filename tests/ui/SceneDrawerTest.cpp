@@ -150,6 +150,30 @@ TEST_F(SceneDrawerTest, RichTextRunsTakeTheirTagsLook) {
     EXPECT_EQ(again.Of("text").size(), 2u);
 }
 
+TEST_F(SceneDrawerTest, LeftAlignedRightToLeftParagraphsStartAtTheRight) {
+    Node* label = scene.Root().CreateChild("Label");
+    label->size = {1000, 100};
+    label->text = std::make_unique<Text>();
+    label->text->fontSize = 20; // the fake measure: 10 units per byte
+    label->text->align = HAlign::Left;
+    const struct {
+        const char* text;
+        float left; // of the line, from the box's left edge at 960 - 500
+    } cases[] = {
+        {"abc def", 0},
+        {"\u0628\u0628\u0628 \u0627\u0627\u0627", 1000 - 130},
+        {"\u0628\u0628\u0628 ab", 1000 - 90}, // mostly Arabic
+    };
+    for (const auto& c : cases) {
+        label->text->text = c.text;
+        FakeRenderer drawn;
+        scene.Draw(drawn);
+        auto texts = drawn.Of("text");
+        ASSERT_EQ(texts.size(), 1u) << c.text;
+        EXPECT_FLOAT_EQ(texts[0].quad.cx - texts[0].quad.w / 2, 460 + c.left) << c.text;
+    }
+}
+
 std::vector<std::string> Lines(const TextLayout& l) {
     std::vector<std::string> out;
     for (auto& line : l.lines) {

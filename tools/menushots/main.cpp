@@ -303,6 +303,22 @@ int main(int argc, char** argv) {
     Config::Set("Lang", "AR");
     I18n::LoadLanguage("AR");
     CommunityShots(s, "-arabic");
+
+    // In Arabic: the terms, the games and a new player's sign-up form (its empty fields' hints).
+    Config::Set("ConditionsAccept", "");
+    s.Open(MenuManager::Make());
+    s.Save("menu-terms-ar");
+    s.Click("AcceptButton");
+    s.Click("PlayButton");
+    s.Run(0.1);
+    s.Save("menu-games-ar");
+    ProfileManager::player = SrvPlayer();
+    ProfileManager::playerStats.clear();
+    ProfileManager::isProfileReady = false;
+    ProfileManager::signUpOffered = false;
+    Network::ConnectionStatus = Network::NetworkStatus::Connected;
+    s.Open(MenuManager::Make());
+    s.Save("signup-ar");
     s.scene.reset();
     Renderer::SetActive(nullptr);
     Network::SetTransport(Network::NETWORK_TCP, nullptr);
