@@ -5,6 +5,8 @@
 #include "gameserver/SessionRegistry.h"
 
 #include <boost/asio/post.hpp>
+#include <iterator>
+#include <utility>
 
 namespace kerno {
 
@@ -52,16 +54,28 @@ void Connection::opened() {
 bool Connection::Send(std::string data) {
     std::unique_lock guard(queueLock);
     if (state != State::Open) return false;
-    if (queue.size() >= context.limits.maxQueuedFrames ||
+    if (queuedFrames >= context.limits.maxQueuedFrames ||
         queuedBytes + data.size() > context.limits.maxQueuedBytes) {
         guard.unlock();
         Log::w(Describe() + ": the client reads too slowly, " + std::to_string(queuedBytes) +
                    " bytes are waiting; disconnected",
                4);
-        boost::asio::post(strand, [self = shared_from_this()] { self->ended(""); });
+        boost::asio::post(strand, [self = shared_from_this()] {
+            self->discardUnsent();
+            self->ended("");
+        });
         return false;
     }
+    if (!writing) {
+        const DirectWrite direct = writeDirect(data);
+        if (direct.whole) {
+            context.metrics.MessageOut(data.size());
+            return true;
+        }
+        sentOfFirst = direct.sent;
+    }
     queuedBytes += data.size();
+    ++queuedFrames;
     queue.push_back(std::move(data));
     if (writing) return true;
     writing = true;
@@ -71,12 +85,24 @@ bool Connection::Send(std::string data) {
 
 void Connection::writeNext() {
     if (state == State::Done) return;
-    const std::string* front = nullptr;
+    std::size_t offset = 0;
     {
         std::lock_guard guard(queueLock);
-        front = &queue.front(); // references into a list survive its push_back
+        // Everything waiting goes out in one write, up to the gathering bound.
+        std::size_t taken = 0, bytes = 0;
+        while (taken < queue.size() &&
+               (taken == 0 || bytes + queue[taken].size() <= context.limits.gatherBytes))
+            bytes += queue[taken++].size();
+        if (taken == queue.size()) {
+            inFlight.swap(queue);
+        } else {
+            inFlight.assign(std::make_move_iterator(queue.begin()),
+                            std::make_move_iterator(queue.begin() + taken));
+            queue.erase(queue.begin(), queue.begin() + taken);
+        }
+        offset = std::exchange(sentOfFirst, 0);
     }
-    writeData(*front);
+    writeFrames(inFlight, offset);
 }
 
 void Connection::written(const ErrorCode& error) {
@@ -84,12 +110,16 @@ void Connection::written(const ErrorCode& error) {
     bool more = false;
     {
         std::lock_guard guard(queueLock);
-        context.metrics.MessageOut(queue.front().size());
-        queuedBytes -= queue.front().size();
-        queue.pop_front();
+        for (const std::string& frame : inFlight) {
+            context.metrics.MessageOut(frame.size());
+            queuedBytes -= frame.size();
+        }
+        queuedFrames -= inFlight.size();
         more = !queue.empty();
         writing = more;
+        if (!more) std::vector<std::string>().swap(queue); // an idle connection keeps no buffer
     }
+    std::vector<std::string>().swap(inFlight);
     if (more)
         writeNext();
     else if (state == State::Closing)
@@ -192,8 +222,12 @@ void Connection::refuse(const std::string& why) {
 }
 
 void Connection::ended(std::string_view why) {
-    if (state == State::Done) return;
-    state = State::Done;
+    {
+        // A direct write in progress ends before the socket is closed; none starts after.
+        std::lock_guard guard(queueLock);
+        if (state == State::Done) return;
+        state = State::Done;
+    }
     if (!why.empty()) Log::w(Describe() + ": " + std::string(why), 2);
     timer.cancel();
     abortIo(); // a write in flight ends with an error; the queue goes with the connection

@@ -10,12 +10,12 @@
 #include <boost/system/error_code.hpp>
 #include <cstddef>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kerno {
 
@@ -62,13 +62,26 @@ protected:
 
     // On the strand. The handshake, then opened() and the reads.
     virtual void startIo() = 0;
-    // On the strand, one at a time: writes one frame's data, then calls written().
-    virtual void writeData(const std::string& data) = 0;
+    // On the strand, one at a time: writes the frames in order, then calls written(). The first
+    // frame's first `sentOfFirst` bytes on the wire went out already (by writeDirect).
+    virtual void writeFrames(const std::vector<std::string>& frames, std::size_t sentOfFirst) = 0;
+    // What a write from the sender's own thread sent of one frame: all of it, or its first bytes.
+    struct DirectWrite {
+        bool whole = false;
+        std::size_t sent = 0;
+    };
+    // Any thread, under the queue's lock, while the connection is open and nothing is queued or in
+    // flight: writes the frame at once without blocking where the channel can (no hand-over to the
+    // strand); what does not fit in the socket's buffer goes by the strand.
+    virtual DirectWrite writeDirect(const std::string&) { return {}; }
     // On the strand: a graceful close (TLS or WebSocket closing handshake, FIN); ended() follows
     // when the peer is gone or the grace time is over.
     virtual void shutdownIo() = 0;
     // On the strand: closes the socket at once.
     virtual void abortIo() = 0;
+    // On the strand, before abortIo: what the system still holds to send is dropped, not sent (a
+    // reader too slow for his queue would otherwise be fed the whole socket buffer after the close).
+    virtual void discardUnsent() = 0;
 
     void opened();
     // Client data as it arrives; whole frames go to the application.
@@ -103,9 +116,12 @@ private:
     std::chrono::steady_clock::time_point openedAt, lastActivity;
 
     std::mutex queueLock;
-    std::list<std::string> queue; // the front is being written while `writing`; empty, it holds no memory
-    std::size_t queuedBytes = 0;
+    std::vector<std::string> queue; // waiting for the write in flight; empty, it holds no memory
+    std::size_t queuedBytes = 0;    // of the frames waiting and in flight
+    std::size_t queuedFrames = 0;
+    std::size_t sentOfFirst = 0; // of the first waiting frame, by writeDirect
     bool writing = false;
+    std::vector<std::string> inFlight; // on the strand: the frames of the write in flight
 };
 
 } // namespace kerno

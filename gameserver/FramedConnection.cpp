@@ -7,6 +7,8 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/write.hpp>
+#include <charconv>
+#include <sys/socket.h>
 #include <vector>
 
 namespace kerno {
@@ -39,19 +41,35 @@ private:
                 self->read();
             });
         } else {
+            ErrorCode ignored;
+            stream.non_blocking(true, ignored); // its reads follow a wait and never block
             opened();
             read();
         }
     }
 
     void read() {
-        stream.async_read_some(asio::buffer(buffer),
-                               [self = self()](const ErrorCode& error, std::size_t size) {
-                                   if (error) return self->ended("");
-                                   self->received(std::string_view(self->buffer.data(), size));
-                                   self->fitBuffer(size);
-                                   if (!self->isDone()) self->read();
-                               });
+        if constexpr (std::is_same_v<Stream, TlsSocket>) {
+            stream.async_read_some(asio::buffer(buffer),
+                                   [self = self()](const ErrorCode& error, std::size_t size) {
+                                       if (error) return self->ended("");
+                                       self->received(std::string_view(self->buffer.data(), size));
+                                       self->fitBuffer(size);
+                                       if (!self->isDone()) self->read();
+                                   });
+        } else {
+            // An idle connection holds no read buffer: it waits until bytes are there, then reads
+            // them into the thread's stack.
+            stream.async_wait(Socket::wait_read, [self = self()](const ErrorCode& error) {
+                if (error) return self->ended("");
+                std::array<char, kLargeRead> chunk;
+                ErrorCode readError;
+                const std::size_t size = self->stream.read_some(asio::buffer(chunk), readError);
+                if (readError && readError != asio::error::would_block) return self->ended("");
+                if (!readError) self->received(std::string_view(chunk.data(), size));
+                if (!self->isDone()) self->read();
+            });
+        }
     }
 
     // Most connections sit idle between short messages: their read buffer stays small. A read that
@@ -64,12 +82,49 @@ private:
         buffer.shrink_to_fit();
     }
 
-    void writeData(const std::string& data) override {
-        header = "{\"len\":" + std::to_string(data.size()) + "}";
-        header += FrameCodec::kSeparator;
-        const std::array<asio::const_buffer, 2> frame{asio::buffer(header), asio::buffer(data)};
-        asio::async_write(stream, frame,
-                          [self = self()](const ErrorCode& error, std::size_t) { self->written(error); });
+    // A frame's header: its data's length and the separator.
+    using Header = std::array<char, 40>;
+    static std::string_view headerOf(std::size_t size, Header& out) {
+        constexpr std::string_view open = "{\"len\":", close = "}";
+        char* end = std::copy(open.begin(), open.end(), out.data());
+        end = std::to_chars(end, out.data() + out.size(), size).ptr;
+        end = std::copy(close.begin(), close.end(), end);
+        end = std::copy(FrameCodec::kSeparator.begin(), FrameCodec::kSeparator.end(), end);
+        return {out.data(), static_cast<std::size_t>(end - out.data())};
+    }
+
+    void writeFrames(const std::vector<std::string>& frames, std::size_t sentOfFirst) override {
+        wire.clear();
+        Header header;
+        for (const std::string& data : frames) {
+            wire += headerOf(data.size(), header);
+            wire += data;
+        }
+        asio::async_write(stream, asio::buffer(wire) + sentOfFirst,
+                          [self = self()](const ErrorCode& error, std::size_t) {
+                              self->wire.clear();
+                              self->wire.shrink_to_fit();
+                              self->written(error);
+                          });
+    }
+
+    DirectWrite writeDirect(const std::string& data) override {
+        if constexpr (std::is_same_v<Stream, TlsSocket>) {
+            return {}; // a TLS record is the stream's to write, on its strand
+        } else {
+            Header header;
+            const std::string_view head = headerOf(data.size(), header);
+            std::array<iovec, 2> parts{iovec{const_cast<char*>(head.data()), head.size()},
+                                       iovec{const_cast<char*>(data.data()), data.size()}};
+            msghdr message{};
+            message.msg_iov = parts.data();
+            message.msg_iovlen = parts.size();
+            const ssize_t sent = ::sendmsg(stream.native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+            // A failed send leaves the frame to the strand, whose write reports the error.
+            if (sent <= 0) return {};
+            return {static_cast<std::size_t>(sent) == head.size() + data.size(),
+                    static_cast<std::size_t>(sent)};
+        }
     }
 
     void shutdownIo() override {
@@ -87,12 +142,17 @@ private:
         Lowest(stream).close(ignored);
     }
 
+    void discardUnsent() override {
+        ErrorCode ignored;
+        Lowest(stream).set_option(asio::socket_base::linger(true, 0), ignored);
+    }
+
     std::shared_ptr<Framed> self() { return std::static_pointer_cast<Framed>(shared_from_this()); }
 
     Stream stream;
     static constexpr std::size_t kSmallRead = 256, kLargeRead = 16 * 1024;
-    std::vector<char> buffer = std::vector<char>(kSmallRead);
-    std::string header; // of the frame being written
+    std::vector<char> buffer = std::vector<char>(std::is_same_v<Stream, TlsSocket> ? kSmallRead : 0);
+    std::string wire; // the frames of the write in flight, as they go on the wire
 };
 
 } // namespace

@@ -54,6 +54,8 @@ public:
     // and stops the threads. Safe to call twice.
     void Stop();
 
+    // The I/O threads' context: what runs on it shares their threads.
+    boost::asio::io_context& Io() { return io; }
     // What the application sends through.
     Outbox& Sessions() { return registry; }
     ServerMetrics& Metrics() { return metrics; }
@@ -77,7 +79,8 @@ private:
 
     GameServerSettings settings;
     SessionHandler* handler = nullptr;
-    boost::asio::io_context io;
+    // One thread: what it posts to itself runs next on it, waking no other thread.
+    boost::asio::io_context io{settings.threads == 1 ? 1 : BOOST_ASIO_CONCURRENCY_HINT_DEFAULT};
     std::optional<boost::asio::ssl::context> tls;
     std::optional<StaticFiles> staticFiles;
     SessionRegistry registry;

@@ -15,8 +15,8 @@
 #include "protocol/MessageStruct.h"
 
 #include <boost/asio/io_context.hpp>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,7 +76,7 @@ private:
         std::size_t dropped = 0;
         // An account call of this session is running: its next frames wait for the answer.
         bool accountCallRunning = false;
-        std::deque<std::string> held;
+        std::list<std::string> held; // empty, it holds no memory (a deque would hold half a kilobyte)
         std::optional<RemoteSeat> remote;
         bool AtTable() const { return room || remote; }
     };

@@ -184,13 +184,16 @@ void GameServerApp::toRoom(SessionId id, const MessageStruct& m) {
                    std::to_string(m.RoomId) + " and sender " + std::to_string(m.PlayerSender) +
                    "; taken as the session's own",
                5);
+    const int accountId = s->accountId;
     if (s->room) {
-        s->room->Receive(s->accountId, m);
+        // Outside the lock: the room may take the message on this thread at once.
+        const std::shared_ptr<OnlineRoom> room = s->room;
+        guard.unlock();
+        room->Receive(accountId, m);
         return;
     }
     // The relay's round trip to Redis is made without holding up the other sessions.
     const RemoteSeat seat = *s->remote;
-    const int accountId = s->accountId;
     guard.unlock();
     relayToRoom(seat, accountId, RoomRelay::Message, m.Serialize());
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <boost/asio/bind_executor.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <sodium.h>
 
@@ -123,24 +124,27 @@ void OnlineRoom::SetAway(int accountId, bool away) {
 }
 
 void OnlineRoom::Receive(int accountId, MessageStruct message) {
-    boost::asio::post(strand, [self = shared_from_this(), accountId, message = std::move(message)]() mutable {
-        const int s = self->room.SeatOf(accountId);
-        if (s == 0 || !self->room.isPersonAt(s)) {
-            logRefused(self->roomId, accountId, "not seated here, " + message.CodeMsg + " dropped");
-            return;
-        }
-        // The room is the one he sits at, whatever the message says; its clock is brought up to now,
-        // so that the time since his last message is the real one.
-        message.RoomId = self->roomId;
-        self->advance();
-        if (message.Dest == "R")
-            self->receiveChat(s, message);
-        else if (message.Dest == "S")
-            self->room.ReceiveFrom(s, message);
-        else
-            logRefused(self->roomId, accountId, "destination \"" + message.Dest + "\" is not the room's");
-        self->schedule();
-    });
+    // Run at once when the caller's thread runs the rooms and the room is free: the move goes out to
+    // the seats without a hand-off to another thread.
+    boost::asio::dispatch(
+        strand, [self = shared_from_this(), accountId, message = std::move(message)]() mutable {
+            const int s = self->room.SeatOf(accountId);
+            if (s == 0 || !self->room.isPersonAt(s)) {
+                logRefused(self->roomId, accountId, "not seated here, " + message.CodeMsg + " dropped");
+                return;
+            }
+            // The room is the one he sits at, whatever the message says; its clock is brought up to now,
+            // so that the time since his last message is the real one.
+            message.RoomId = self->roomId;
+            self->advance();
+            if (message.Dest == "R")
+                self->receiveChat(s, message);
+            else if (message.Dest == "S")
+                self->room.ReceiveFrom(s, message);
+            else
+                logRefused(self->roomId, accountId, "destination \"" + message.Dest + "\" is not the room's");
+            self->schedule();
+        });
 }
 
 OnlineRoom::Listing OnlineRoom::GetListing() const {

@@ -26,12 +26,12 @@ void SessionRegistry::Remove(SessionId session) {
 }
 
 std::size_t SessionRegistry::Size() const {
-    std::lock_guard guard(lock);
+    std::shared_lock guard(lock);
     return sessions.size();
 }
 
 std::size_t SessionRegistry::CountFrom(const std::string& address) const {
-    std::lock_guard guard(lock);
+    std::shared_lock guard(lock);
     auto it = perAddress.find(address);
     return it == perAddress.end() ? 0 : it->second;
 }
@@ -39,7 +39,7 @@ std::size_t SessionRegistry::CountFrom(const std::string& address) const {
 void SessionRegistry::CloseAll(std::string_view reason) {
     std::vector<std::shared_ptr<Connection>> open;
     {
-        std::lock_guard guard(lock);
+        std::shared_lock guard(lock);
         for (const auto& entry : sessions) open.push_back(entry.second);
     }
     for (const auto& connection : open) connection->Close(std::string(reason));
@@ -51,7 +51,7 @@ bool SessionRegistry::WaitUntilEmpty(std::chrono::milliseconds timeout) {
 }
 
 std::shared_ptr<Connection> SessionRegistry::find(SessionId session) const {
-    std::lock_guard guard(lock);
+    std::shared_lock guard(lock);
     auto it = sessions.find(session);
     return it == sessions.end() ? nullptr : it->second;
 }

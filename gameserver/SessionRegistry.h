@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,8 +39,8 @@ private:
     std::shared_ptr<Connection> find(SessionId session) const;
 
     std::atomic<SessionId> next{1};
-    mutable std::mutex lock;
-    std::condition_variable emptied;
+    mutable std::shared_mutex lock; // shared by the many look-ups of Send
+    std::condition_variable_any emptied;
     std::unordered_map<SessionId, std::shared_ptr<Connection>> sessions;
     std::unordered_map<std::string, std::size_t> perAddress;
 };

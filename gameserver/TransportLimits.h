@@ -15,9 +15,10 @@ struct TransportLimits {
     std::chrono::seconds keepAliveIdle{60};   // TCP keep-alive probes after this much silence
     std::size_t maxQueuedBytes = 1024 * 1024; // outgoing data waiting for a reader that falls behind
     std::size_t maxQueuedFrames = 1024;
-    double messagesPerSecond = 20;      // sustained rate of client frames
-    double messageBurst = 60;           // frames allowed at once above the rate
-    std::chrono::seconds closeGrace{2}; // how long a closing connection waits for the peer
+    std::size_t gatherBytes = 64 * 1024; // one write takes the waiting frames up to this (at least one)
+    double messagesPerSecond = 20;       // sustained rate of client frames
+    double messageBurst = 60;            // frames allowed at once above the rate
+    std::chrono::seconds closeGrace{2};  // how long a closing connection waits for the peer
 
     // The largest frame data of either kind.
     std::size_t MaxFrame() const { return maxText > maxPicture ? maxText : maxPicture; }

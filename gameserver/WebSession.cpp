@@ -75,11 +75,33 @@ private:
         });
     }
 
-    void writeData(const std::string& data) override {
-        ws.text(data.empty() || data[0] != 'I');
-        ws.async_write(asio::buffer(data), [self = self()](const beast::error_code& error, std::size_t) {
-            self->written(error);
-        });
+    // One WebSocket message per write: the text frames waiting one after another go as one "#"-batch,
+    // a picture as a binary message of its own.
+    void writeFrames(const std::vector<std::string>& frames, std::size_t) override {
+        messages.clear();
+        for (const std::string& data : frames) {
+            const bool text = data.empty() || data[0] != 'I';
+            if (text && !messages.empty() && messages.back().text) {
+                messages.back().data += '#';
+                messages.back().data += data;
+            } else {
+                messages.push_back({text, data});
+            }
+        }
+        writeMessage(0);
+    }
+
+    void writeMessage(std::size_t index) {
+        if (index == messages.size()) {
+            std::vector<Message>().swap(messages);
+            return written({});
+        }
+        ws.text(messages[index].text);
+        ws.async_write(asio::buffer(messages[index].data),
+                       [self = self(), index](const beast::error_code& error, std::size_t) {
+                           if (error) return self->written(error);
+                           self->writeMessage(index + 1);
+                       });
     }
 
     void shutdownIo() override {
@@ -90,11 +112,21 @@ private:
 
     void abortIo() override { beast::get_lowest_layer(ws).socket().close(ignored); }
 
+    void discardUnsent() override {
+        beast::get_lowest_layer(ws).socket().set_option(asio::socket_base::linger(true, 0), ignored);
+    }
+
     std::shared_ptr<WebSocketConnection> self() {
         return std::static_pointer_cast<WebSocketConnection>(shared_from_this());
     }
 
+    struct Message {
+        bool text = true;
+        std::string data;
+    };
+
     websocket::stream<Stream> ws;
+    std::vector<Message> messages; // of the write in flight
     Request request;
     beast::flat_buffer buffer;
     boost::system::error_code ignored;

@@ -67,11 +67,8 @@ FrameCodec::Result FrameCodec::Next(std::string& data) {
     start += len;
     pendingLen = -1;
     if (start == buffer.size()) {
-        // An idle connection keeps no room a large frame needed.
-        if (buffer.capacity() > kKeptCapacity)
-            std::string().swap(buffer);
-        else
-            buffer.clear();
+        // Everything handed out: an idle connection (most of them, between two moves) keeps no buffer.
+        std::string().swap(buffer);
         start = 0;
     }
     return Result::Frame;

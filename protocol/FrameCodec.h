@@ -43,7 +43,6 @@ private:
     long long readLength(std::size_t headerSize);
 
     FrameLimits limits;
-    static constexpr std::size_t kKeptCapacity = 256;
     std::string buffer;
     std::size_t start = 0;     // first byte not handed out
     long long pendingLen = -1; // data size of the frame whose header was read

@@ -40,6 +40,7 @@ struct Options {
     GameServerSettings server;
     AppSettings app;
     unsigned roomThreads = 0;
+    bool roomsOnIoThreads = false;
     Accounts::Settings accounts;
     int loginTimeout = 0, idleTimeout = 0, keepAliveIdle = 0;
 };
@@ -66,6 +67,8 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->capture_default_str();
     cli.add_option("--room-threads", o.roomThreads, "Threads the rooms run on (0: one per core)")
         ->capture_default_str();
+    cli.add_flag("--rooms-on-io-threads", o.roomsOnIoThreads,
+                 "Rooms step on the I/O threads, beside their people's connections (no --room-threads)");
     cli.add_option("--account-threads", o.app.accountThreads,
                    "Threads for sign-ups and log-ins (each a slow password hash)")
         ->capture_default_str();
@@ -181,10 +184,12 @@ int main(int argc, char** argv) {
     GameServer server(options.server);
     Accounts accounts(*store, options.accounts);
     options.app.dataDir = options.dataDir;
-    // The rooms step on threads of their own, each room on its strand.
+    // The rooms step on threads of their own, each room on its strand, or on the I/O threads: a
+    // message then goes from its reader to the room and out to the seats without waking a thread.
     boost::asio::io_context rooms;
     auto roomsBusy = boost::asio::make_work_guard(rooms);
-    GameServerApp application(rooms, server.Sessions(), accounts, options.app, &server.Metrics());
+    GameServerApp application(options.roomsOnIoThreads ? server.Io() : rooms, server.Sessions(), accounts,
+                              options.app, &server.Metrics());
     std::unique_ptr<Cluster> cluster;
     if (!options.cluster.empty()) {
         Cluster::Events events;
@@ -204,8 +209,10 @@ int main(int argc, char** argv) {
         application.UseCluster(cluster.get());
     }
     if (!server.Start(application)) return 1;
-    std::vector<std::thread> roomThreads(
-        options.roomThreads ? options.roomThreads : std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> roomThreads(options.roomsOnIoThreads ? 0
+                                         : options.roomThreads
+                                             ? options.roomThreads
+                                             : std::max(1u, std::thread::hardware_concurrency()));
     for (std::thread& thread : roomThreads) thread = std::thread([&rooms] { rooms.run(); });
     std::printf("kerno-server: text port %u, picture port %u, web port %u\n", server.TextPort(),
                 server.PicturePort(), server.WebPort());

@@ -11,11 +11,22 @@
 namespace kerno {
 
 // The application of the transport tests: "LOGIN" logs the session in, "BATCH" is answered with three
-// messages joined by "#", "FLOOD" with far more than a queue holds; a picture is sent back, anything else
-// echoed. On stopping, every open session gets "FSDISCONNECT". Records what it was told.
+// messages joined by "#", "MANY" with `ManyFrames()` at once, "FLOOD" with far more than a queue holds;
+// a picture is sent back, anything else echoed. On stopping, every open session gets "FSDISCONNECT". Records
+// what it was told.
 class EchoApplication : public SessionHandler {
 public:
     Outbox* outbox = nullptr;
+
+    // Numbered messages of 1.5 KB, every hundredth a picture: close to a megabyte, more than the
+    // sockets' buffers hold while the client does not read.
+    static std::vector<std::string> ManyFrames() {
+        std::vector<std::string> frames;
+        for (int i = 0; i < 600; ++i)
+            frames.push_back(i % 100 == 50 ? "I;Flag;" + std::to_string(i)
+                                           : "n" + std::to_string(i) + ":" + std::string(1500, 'x'));
+        return frames;
+    }
 
     void OnOpen(const SessionInfo& session) override {
         std::lock_guard guard(lock);
@@ -34,6 +45,8 @@ public:
             outbox->Send(session, "OK");
         } else if (data == "BATCH") {
             outbox->Send(session, "m1#m2#m3");
+        } else if (data == "MANY") {
+            for (std::string& frame : ManyFrames()) outbox->Send(session, std::move(frame));
         } else if (data == "FLOOD") {
             for (int i = 0; i < 100000; ++i)
                 if (!outbox->Send(session, std::string(1024, 'f'))) {

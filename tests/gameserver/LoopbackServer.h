@@ -18,7 +18,10 @@ class LoopbackServer {
 public:
     using Adjust = std::function<void(GameServerSettings&, AppSettings&)>;
 
-    LoopbackServer(Accounts& accounts, const std::filesystem::path& dataDir, const Adjust& adjust = {}) {
+    // `roomsOnIoThreads`: the rooms step on the transport's I/O threads, as kerno-server
+    // --rooms-on-io-threads runs them.
+    LoopbackServer(Accounts& accounts, const std::filesystem::path& dataDir, const Adjust& adjust = {},
+                   bool roomsOnIoThreads = false) {
         GameServerSettings settings;
         settings.host = "127.0.0.1";
         settings.textPort = settings.picturePort = settings.webPort = 0;
@@ -27,8 +30,8 @@ public:
         appSettings.dataDir = dataDir;
         if (adjust) adjust(settings, appSettings);
         server = std::make_unique<GameServer>(settings);
-        app = std::make_unique<GameServerApp>(rooms, server->Sessions(), accounts, appSettings,
-                                              &server->Metrics());
+        app = std::make_unique<GameServerApp>(roomsOnIoThreads ? server->Io() : rooms, server->Sessions(),
+                                              accounts, appSettings, &server->Metrics());
         started = server->Start(*app);
         roomThread = std::thread([this] { rooms.run(); });
     }

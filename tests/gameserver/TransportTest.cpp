@@ -36,6 +36,19 @@ TEST_F(Transport, FramesSplitAcrossWritesAndSeveralInOneWriteAreAnsweredInOrder)
     EXPECT_EQ(client.ReadBytes(21), "{\"len\":8}\r\n\r\nm1#m2#m3");
 }
 
+TEST_F(Transport, FramesQueuedWhileWritesAreInFlightArriveWholeAndInOrder) {
+    GameServerSettings settings = EchoServer::Loopback();
+    settings.limits.gatherBytes = 8 * 1024; // several gathered writes, each of a few frames
+    Start(settings);
+    LoopbackClient reader(echo->server.TextPort());
+    ASSERT_TRUE(reader.Send("MANY"));
+    // Not reading for a while: the socket's buffers fill, the rest waits in the connection's queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const std::string& expected : EchoApplication::ManyFrames()) ASSERT_EQ(reader.Read(), expected);
+    ASSERT_TRUE(reader.Send("after"));
+    EXPECT_EQ(reader.Read(), "echo:after");
+}
+
 TEST_F(Transport, ABrokenFrameClosesOnlyItsConnection) {
     Start();
     LoopbackClient player(echo->server.TextPort());

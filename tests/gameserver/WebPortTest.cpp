@@ -3,6 +3,7 @@
 #include "LoopbackClient.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/StaticFiles.h"
+#include "protocol/TextFields.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -105,6 +106,27 @@ TEST_F(WebPort, WebSocketAtWSCarriesMessagesBothWaysAndItsCloseIsADisconnect) {
               (std::vector<std::string>{";;F;FPAL;;;;209;;;nick;pw;;;;;;", "BATCH", "I;Pictures;P_7.png"}));
     ws->close(websocket::close_code::normal);
     EXPECT_TRUE(app.WaitClosed(1));
+}
+
+TEST_F(WebPort, MessagesQueuedWhileWritesAreInFlightArriveInOrderTextsBatchedPicturesAlone) {
+    Start();
+    auto ws = OpenWebSocket();
+    ws->text(true);
+    ws->write(asio::buffer(std::string("MANY")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<std::string> expected = EchoApplication::ManyFrames();
+    std::vector<std::string> received;
+    int messages = 0;
+    while (received.size() < expected.size()) {
+        bool text = false;
+        const std::string message = Read(*ws, &text);
+        ++messages;
+        ASSERT_EQ(text, !message.starts_with("I;"));
+        for (std::string& piece : text ? TextFields::Split(message, '#') : std::vector<std::string>{message})
+            received.push_back(std::move(piece));
+    }
+    EXPECT_EQ(received, expected);
+    EXPECT_LT(messages, 100); // what waited went out together
 }
 
 TEST_F(WebPort, AWebSocketElsewhereThanWSIsRefused) {

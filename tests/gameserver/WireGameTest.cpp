@@ -62,8 +62,13 @@ MessageStruct message(const std::string& dest, const std::string& code) {
     return m;
 }
 
+struct WireSetup {
+    Channel channel;
+    bool roomsOnIoThreads;
+};
+
 // kerno-server's parts in this process on free loopback ports, its rooms' clock sped up.
-class WireGame : public ::testing::TestWithParam<Channel> {
+class WireGame : public ::testing::TestWithParam<WireSetup> {
 protected:
     static constexpr double kScale = 400;
 
@@ -72,13 +77,15 @@ protected:
         accounts =
             std::make_unique<Accounts>(*store, Accounts::Settings{PasswordHasher::Cost::Cheapest(), 209, {}});
         loopback = std::make_unique<LoopbackServer>(
-            *accounts, data.path, [](GameServerSettings& settings, AppSettings& appSettings) {
+            *accounts, data.path,
+            [](GameServerSettings& settings, AppSettings& appSettings) {
                 settings.limits.messagesPerSecond *= kScale;
                 settings.limits.messageBurst *= kScale;
                 appSettings.roomTimeScale = kScale;
                 appSettings.messageRate *= kScale;
                 appSettings.messageBurst *= kScale;
-            });
+            },
+            GetParam().roomsOnIoThreads);
         ASSERT_TRUE(loopback->started);
         server = loopback->server.get();
     }
@@ -88,9 +95,10 @@ protected:
     }
 
     WirePlayer& Enter(const std::string& nickname) {
-        const std::uint16_t port = GetParam() == Channel::WebSocket ? server->WebPort() : server->TextPort();
+        const bool webSocket = GetParam().channel == Channel::WebSocket;
+        const std::uint16_t port = webSocket ? server->WebPort() : server->TextPort();
         std::unique_ptr<Wire> wire;
-        if (GetParam() == Channel::WebSocket)
+        if (webSocket)
             wire = std::make_unique<WebSocketWire>(port);
         else
             wire = std::make_unique<TcpWire>(port);
@@ -169,8 +177,15 @@ TEST_P(WireGame, TwoPeoplePlayATarneebGameToItsEndOverRealConnections) {
     EXPECT_EQ(accounts->Stats(a.id)[0].gamesWon, accounts->Stats(b.id)[0].gamesWon);
 }
 
-INSTANTIATE_TEST_SUITE_P(TcpAndWebSocket, WireGame, ::testing::Values(Channel::Text, Channel::WebSocket),
-                         [](const auto& info) { return info.param == Channel::Text ? "Tcp" : "WebSocket"; });
+INSTANTIATE_TEST_SUITE_P(TcpAndWebSocket, WireGame,
+                         ::testing::Values(WireSetup{Channel::Text, false},
+                                           WireSetup{Channel::WebSocket, false},
+                                           WireSetup{Channel::Text, true}),
+                         [](const auto& info) {
+                             const char* channel = info.param.channel == Channel::Text ? "Tcp" : "WebSocket";
+                             return std::string(channel) +
+                                    (info.param.roomsOnIoThreads ? "RoomsOnIoThreads" : "");
+                         });
 
 } // namespace
 } // namespace kerno

@@ -6,15 +6,15 @@
 #
 #   tools/perf/side-by-side.sh [build folder]        (default build-perf, a Release build)
 #
-# Settings (environment): SERVER_CPUS (2-3), LOAD_CPUS (4-9), POINT_SECONDS (10), THINK_MS
+# Settings (environment): SERVER_CPUS (0-1), LOAD_CPUS (2-5), POINT_SECONDS (10), THINK_MS
 # (1000), IDLE (4000 connections), KERNO_SERVER (the Kerno server program), OUT (where the JSON of every point goes); for a short trial POINTS
 # ("100 500 1000 2000"), MAX_ROOMS (from the open-file limit) and PERF_MD (docs/perf.md).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${1:-$ROOT/build-perf}
-SERVER_CPUS=${SERVER_CPUS:-2-3}
-LOAD_CPUS=${LOAD_CPUS:-4-9}
+SERVER_CPUS=${SERVER_CPUS:-0-1}
+LOAD_CPUS=${LOAD_CPUS:-2-5}
 SECONDS_PER_POINT=${POINT_SECONDS:-10}
 THINK_MS=${THINK_MS:-1000}
 IDLE=${IDLE:-4000}
@@ -30,10 +30,7 @@ FD_LIMIT=$(ulimit -n)
 MAX_ROOMS=${MAX_ROOMS:-$(((FD_LIMIT - 400) / 4))}
 
 server_cores=$(taskset -c "$SERVER_CPUS" nproc)
-# Kerno: half the server's cores for I/O, half for the rooms (fewer hand-overs between threads than
-# both on every core: measured 35 against 51 µs of CPU a message at 1,000 rooms on two cores).
-io_threads=$(((server_cores + 1) / 2))
-room_threads=$((server_cores - io_threads > 0 ? server_cores - io_threads : 1))
+load_cores=$(taskset -c "$LOAD_CPUS" nproc)
 mkdir -p "$OUT"
 [ -x "$KERNO_LOAD" ] && [ -x "$KERNO_SERVER" ] || {
     echo "build kerno-load and kerno-server first (cmake --build $BUILD --target kerno-load kerno-server)" >&2
@@ -65,9 +62,10 @@ start_server() {
         # second: a person's moves come a think time apart from a random phase.
         SERVER_DATA=$(mktemp -d "$OUT/kerno-data.XXXXXX")
         taskset -c "$SERVER_CPUS" "$KERNO_SERVER" --data-dir "$SERVER_DATA" --host 127.0.0.1 \
-            --text-port 0 --picture-port 0 --web-port 0 --threads "$io_threads" \
-            --room-threads "$room_threads" --max-connections 40000 --hash-ops 1 --hash-memory 8192 \
-            --logins-per-minute 1000000 --login-burst 100000 --chat-rate 2 >"$SERVER_LOG" 2>/dev/null &
+            --text-port 0 --picture-port 0 --web-port 0 --threads "$server_cores" --rooms-on-io-threads \
+            --max-connections 40000 --max-per-address 40000 --account-queue 1024 --hash-ops 1 \
+            --hash-memory 8192 --logins-per-minute 1000000 --login-burst 100000 --chat-rate 2 \
+            >"$SERVER_LOG" 2>/dev/null &
     else
         (cd "$REFERENCE" && exec taskset -c "$SERVER_CPUS" node server.js) >"$SERVER_LOG" 2>/dev/null &
     fi
@@ -89,11 +87,11 @@ point() {
     if [ "$which" = kerno ]; then
         load=$(taskset -c "$LOAD_CPUS" "$KERNO_LOAD" --port "$PORT" --rooms "$rooms" --idle "$idle" \
             --seconds "$seconds" --think-ms "$THINK_MS" --server-pid "$SERVER_PID" \
-            --threads 4 --prefix "sbs$rooms" --json || true)
+            --threads "$load_cores" --prefix "sbs$rooms" --json || true)
     else
         load=$(cd "$REFERENCE" && taskset -c "$LOAD_CPUS" node load.js --port "$PORT" --rooms "$rooms" \
             --idle "$idle" --seconds "$seconds" --think-ms "$THINK_MS" \
-            --server-pid "$SERVER_PID" --workers 6 --json || true)
+            --server-pid "$SERVER_PID" --workers "$load_cores" --json || true)
     fi
     stop_server
     local stats

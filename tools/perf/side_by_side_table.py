@@ -97,8 +97,8 @@ def main():
 ## Side by side: Kerno and a general-purpose room server — {o.started[:10]}
 
 ```sh
-cmake -S . -B build-perf -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERNO_SANITIZE=OFF -DKERNO_BENCH=OFF
-cmake --build build-perf -j4 --target kerno-load kerno-server
+cmake -S . -B build-perf -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERNO_SANITIZE=OFF
+cmake --build build-perf -j6 --target kerno-load kerno-server
 (cd bench/peers/room-server && npm ci)
 tools/perf/side-by-side.sh build-perf
 ```
@@ -106,7 +106,7 @@ tools/perf/side-by-side.sh build-perf
 Started {o.started}; machine {cpu}, {platform.machine()}, 15 cores shared with other engineers'
 builds and tests (load average {o.load}); open-file limit {o.fd_limit} per process, which bounds the
 rooms one process holds (four sockets a room). Each point starts its server fresh, pinned with taskset
-to cores {o.server_cpus} (Kerno with half of them for I/O threads, half for the rooms' threads); the load generators run on cores
+to cores {o.server_cpus} (Kerno: one I/O thread per core, the rooms stepping on the same threads); the load generators run on cores
 {o.load_cpus}. Four people per room, each moving every {o.think_ms} ms from a random phase, for
 {o.seconds} s; a move goes to the server and back to the room's four seats, and its time is taken from
 the send to the mover's own copy. CPU per delivered message is the server's user + system time over
@@ -125,8 +125,8 @@ memory after minus before, per connection.
 - Reference: @colyseus/core {version('@colyseus/core')}, @colyseus/ws-transport
   {version('@colyseus/ws-transport')} on Node {node}, its default heartbeat (a ping every 3 s), one
   room per table (`maxClients` 4, `setSimulationInterval` at 60 Hz, each "move" broadcast), driven by
-  bench/peers/room-server/load.js: @colyseus/sdk {version('@colyseus/sdk')} clients in six worker
-  processes.
+  bench/peers/room-server/load.js: @colyseus/sdk {version('@colyseus/sdk')} clients in one worker
+  process per load core.
 
 | rooms | Kerno p50 / p99 / p99.9 (ms) | reference p50 / p99 / p99.9 (ms) | Kerno CPU/msg (µs) | reference CPU/msg (µs) | Kerno worst stall (ms) | reference worst stall (ms) | Kerno msgs/s | reference msgs/s |
 |---|---|---|---|---|---|---|---|---|
