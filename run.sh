@@ -28,8 +28,10 @@ case "${1:-}" in
     configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_SANITIZE=ON -DKERNO_BENCH=OFF
     cmake --build build-test -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # ctest pads every name with dots to the longest one; one space is enough to read the lines.
-    ctest --test-dir build-test --output-on-failure -j "$jobs" | sed -u -E 's/ \.{2,} / /'
+    # The longest tests mostly wait on room time and other processes: two more than the cores keep
+    # the cores busy. ctest pads every name with dots to the longest one; one space is enough to read
+    # the lines.
+    ctest --test-dir build-test --output-on-failure -j "$((jobs + 2))" | sed -u -E 's/ \.{2,} / /'
     ;;
   fuzz)
     CC=clang-14 CXX=clang++-14 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERNO_FUZZ=ON \

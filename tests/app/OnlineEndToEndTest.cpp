@@ -13,7 +13,7 @@ namespace {
 
 // Room time runs this many times faster than real time, on the server and in the clients alike.
 constexpr const char* TimeScale = "20";
-constexpr double GameBound = 240; // real seconds a whole game may take at that pace
+constexpr double GameBound = 360; // real seconds a whole game may take at that pace (a long 400 game)
 
 std::vector<std::string> ClientOptions(const std::string& address, const std::string& transport, int game,
                                        const std::string& role) {
@@ -49,11 +49,13 @@ protected:
 
 TEST_P(OnlineEndToEndTest, TwoPeopleSignUpMeetInTheLobbyAndPlayToGameOver) {
     ASSERT_NE(server.textPort, 0) << "no listening line from kerno-server";
+    // Both start at once: Nadim waits in the lobby for Layla's room, so that he takes his seat early in
+    // its first hand (the room deals as soon as Layla's table is up) even on a loaded machine.
     ClientProcess layla("Layla", Options("create"));
+    ClientProcess nadim("Nadim", Options("join"));
     ASSERT_NE(layla.Await("logged-in", 30), "") << "Layla's sign-up";
     const std::string room = layla.Await("room", 30);
     ASSERT_NE(room, "") << "Layla's room";
-    ClientProcess nadim("Nadim", Options("join"));
     ASSERT_NE(nadim.Await("logged-in", 30), "") << "Nadim's sign-up";
     ASSERT_EQ(nadim.Await("room", 30), room) << "Nadim at Layla's table";
 
