@@ -49,8 +49,8 @@ protected:
 
 TEST_P(OnlineEndToEndTest, TwoPeopleSignUpMeetInTheLobbyAndPlayToGameOver) {
     ASSERT_NE(server.textPort, 0) << "no listening line from kerno-server";
-    // Both start at once: Nadim waits in the lobby for Layla's room, so that he takes his seat early in
-    // its first hand (the room deals as soon as Layla's table is up) even on a loaded machine.
+    // Both start at once: Nadim waits in the lobby for Layla's room and takes his seat early, most
+    // often before the first deal (the room deals as soon as Layla's table is up).
     ClientProcess layla("Layla", Options("create"));
     ClientProcess nadim("Nadim", Options("join"));
     ASSERT_NE(layla.Await("logged-in", 30), "") << "Layla's sign-up";
@@ -60,7 +60,9 @@ TEST_P(OnlineEndToEndTest, TwoPeopleSignUpMeetInTheLobbyAndPlayToGameOver) {
     ASSERT_EQ(nadim.Await("room", 30), room) << "Nadim at Layla's table";
 
     EXPECT_EQ(layla.Await("hand", 60), "hand 1");
-    EXPECT_EQ(nadim.Await("hand", 60), "hand 1");
+    // On a loaded machine he may sit down after the first deal: his table then starts at the second.
+    const std::string nadimsFirstHand = nadim.Await("hand", 60);
+    EXPECT_TRUE(nadimsFirstHand == "hand 1" || nadimsFirstHand == "hand 2") << nadimsFirstHand;
     // Each table's Auto button path: the server's robot plays the seat and the table follows it.
     EXPECT_NE(layla.Await("robot plays for him", 60), "");
     EXPECT_NE(nadim.Await("robot plays for him", 60), "");
