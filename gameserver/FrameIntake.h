@@ -21,6 +21,7 @@ public:
     using Clock = RateLimiter::Clock;
     using Deliver = std::function<void(std::string data)>;
 
+    // `limits` outlives the intake (the server's settings): one copy for all connections.
     FrameIntake(Channel channel, const TransportLimits& limits);
 
     // Bytes from a TCP channel; every whole frame in them goes to deliver, in order.
@@ -36,7 +37,7 @@ private:
     std::optional<std::string> refuse(std::string why);
 
     Channel channel;
-    TransportLimits limits;
+    const TransportLimits& limits;
     FrameCodec codec;
     RateLimiter rate;
     bool greeted = false;

@@ -37,7 +37,6 @@ void GameServerApp::OnOpen(const SessionInfo& info) {
                                             {},
                                             {},
                                             {},
-                                            {},
                                             -1,
                                             nullptr,
                                             RateLimiter(settings.messageRate, settings.messageBurst),

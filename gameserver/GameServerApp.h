@@ -67,7 +67,6 @@ private:
         SessionInfo info;
         int accountId = 0;
         PlayerData profile;
-        std::vector<GameStats> stats;
         std::string password; // as this connection sent it: what "FSCL" gives back
         std::string scene;
         int lobbyGameType = -1;
@@ -76,8 +75,8 @@ private:
         std::size_t dropped = 0;
         // An account call of this session is running: its next frames wait for the answer.
         bool accountCallRunning = false;
-        std::list<std::string> held; // empty, it holds no memory (a deque would hold half a kilobyte)
-        std::optional<RemoteSeat> remote;
+        std::list<std::string> held;        // empty, it holds no memory (a deque would hold half a kilobyte)
+        std::unique_ptr<RemoteSeat> remote; // rarely set: an idle session holds only the pointer
         bool AtTable() const { return room || remote; }
     };
 

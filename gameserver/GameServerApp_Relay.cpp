@@ -39,7 +39,7 @@ void GameServerApp::RelayFromCluster(char kind, int accountId, const std::string
 
 void GameServerApp::seatRemote(ClientSession& s, const RemoteRoom& room, int seat, bool returning,
                                int quickPlayTries) {
-    s.remote = RemoteSeat{room.instance, room.roomId, quickPlayTries};
+    s.remote = std::make_unique<RemoteSeat>(RemoteSeat{room.instance, room.roomId, quickPlayTries});
     PlayerData profile = s.profile;
     profile.Password.clear();
     const std::string body = (returning ? "" : std::to_string(seat) + " ") + Json::PlayerDataToJson(profile);

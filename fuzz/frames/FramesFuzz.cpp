@@ -14,11 +14,15 @@ using namespace kerno;
 
 namespace {
 
-TransportLimits Limits() {
-    TransportLimits limits;
-    limits.maxHeader = 96;
-    limits.maxText = 512;
-    limits.maxPicture = 4096;
+// An intake keeps a reference to its limits: these live as long as the program.
+const TransportLimits& Limits() {
+    static const TransportLimits limits = [] {
+        TransportLimits small;
+        small.maxHeader = 96;
+        small.maxText = 512;
+        small.maxPicture = 4096;
+        return small;
+    }();
     return limits;
 }
 
@@ -47,7 +51,7 @@ Outcome FeedAll(Channel channel, const std::vector<std::string_view>& reads) {
 }
 
 void CheckLimits(const std::vector<std::string>& frames) {
-    const TransportLimits limits = Limits();
+    const TransportLimits& limits = Limits();
     for (const std::string& frame : frames) {
         const bool picture = !frame.empty() && frame[0] == 'I';
         fuzz::Check(frame.size() <= (picture ? limits.maxPicture : limits.maxText), "a frame over its limit");

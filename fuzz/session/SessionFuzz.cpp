@@ -97,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!store) fuzz::Fail("the store does not open");
     Accounts accounts(*store, Accounts::Settings{PasswordHasher::Cost::Cheapest(), 209, {}});
     FakeOutbox outbox;
+    const TransportLimits limits{}; // the intakes keep a reference to it
     boost::asio::io_context io;
     auto app = std::make_unique<GameServerApp>(io, outbox, accounts, Settings(dataDir));
 
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Link& link = links[k];
         link.id = next++;
         link.channel = k == 2 ? Channel::WebSocket : Channel::Text;
-        link.intake.emplace(link.channel, TransportLimits{});
+        link.intake.emplace(link.channel, limits);
         link.open = true;
         app->OnOpen(SessionInfo{link.id, link.channel, "127.0.0." + std::to_string(k + 1)});
     };

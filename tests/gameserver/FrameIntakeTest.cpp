@@ -7,7 +7,8 @@ namespace kerno {
 namespace {
 
 struct Intake {
-    explicit Intake(Channel channel = Channel::Text, TransportLimits limits = {}) : intake(channel, limits) {}
+    explicit Intake(Channel channel = Channel::Text, TransportLimits given = {})
+        : limits(given), intake(channel, limits) {}
 
     std::optional<std::string> Feed(std::string_view bytes) {
         return intake.Feed(bytes, now, [this](std::string data) { frames.push_back(std::move(data)); });
@@ -17,6 +18,7 @@ struct Intake {
                            [this](std::string d) { frames.push_back(std::move(d)); });
     }
 
+    TransportLimits limits; // the intake keeps a reference to it
     FrameIntake intake;
     FrameIntake::Clock::time_point now{};
     std::vector<std::string> frames;
