@@ -33,15 +33,20 @@ inline std::optional<MessageStruct> ReadUntil(LoopbackClient& client, const std:
     return std::nullopt;
 }
 
-// Signs a new account up on this connection; its id, or 0.
-inline int SignUp(LoopbackClient& client, const std::string& nickname) {
+// A new account's sign-up, its password made from its nickname.
+inline MessageStruct SignUpMessage(const std::string& nickname) {
     PlayerData profile;
     profile.NickName = nickname;
     profile.Password = "pw-" + nickname;
     MessageStruct m = Message("F", Consts::EV_PROFILE_PLAYER_ASK_CREATE);
     m.i2 = 209;
     m.x = Scrambling::XorEncrypt(Json::PlayerDataToJson(profile));
-    if (!client.Send(m.Serialize())) return 0;
+    return m;
+}
+
+// Signs a new account up on this connection; its id, or 0.
+inline int SignUp(LoopbackClient& client, const std::string& nickname) {
+    if (!client.Send(SignUpMessage(nickname).Serialize())) return 0;
     const auto confirmed = ReadUntil(client, Consts::EV_PROFILE_SERVER_CONFIRM_LOGIN);
     return confirmed ? confirmed->PlayerTarget : 0;
 }

@@ -272,11 +272,10 @@ TEST(OnlineQuickPlay, TakesTheLowestFreeSeatWhereMostPeopleWaitElseOpensARoom) {
     };
     // The seat his id holds in the room record of his "LRJ" (1-4; 0 when he is not in it).
     const auto seatOf = [&](const ScriptedPlayer& p) {
-        const auto joined = h.Last(p.session, Consts::EV_LOBY_ROOM_JOINED);
-        PlayerRoomData room;
-        if (!joined || !room.DeSerialize(joined->x)) return 0;
+        const std::optional<PlayerRoomData> room = h.RoomJoined(p.session);
+        if (!room) return 0;
         for (int seat = 0; seat < 4; ++seat)
-            if (room.PlayerIds[seat] == p.id) return seat + 1;
+            if (room->PlayerIds[seat] == p.id) return seat + 1;
         return 0;
     };
     // A room of the same game with one person waiting loses to the table with two.
@@ -310,11 +309,10 @@ TEST(OnlineQuickPlay, TwoAtOnceShareOneRoom) {
         return layla->roomId != 0 && rami->roomId != 0;
     }));
     EXPECT_EQ(layla->roomId, rami->roomId);
-    PlayerRoomData room;
-    const auto joined = h.Last(rami->session, Consts::EV_LOBY_ROOM_JOINED);
-    ASSERT_TRUE(joined && room.DeSerialize(joined->x));
-    EXPECT_EQ(room.PlayerIds[0], layla->id);
-    EXPECT_EQ(room.PlayerIds[1], rami->id);
+    const std::optional<PlayerRoomData> room = h.RoomJoined(rami->session);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->PlayerIds[0], layla->id);
+    EXPECT_EQ(room->PlayerIds[1], rami->id);
 }
 
 // The seat promised to a quick play stays promised until the listing shows its person: another quick
@@ -364,11 +362,10 @@ TEST(OnlineQuickPlay, ARefusedQuickPlayTriesAgain) {
         std::chrono::seconds(10)));
     EXPECT_TRUE(logs.Contains("seat 3 is not free"));
     EXPECT_EQ(quick->roomId, table.roomId);
-    PlayerRoomData room;
-    const auto joined = h.Last(quick->session, Consts::EV_LOBY_ROOM_JOINED);
-    ASSERT_TRUE(joined && room.DeSerialize(joined->x));
-    EXPECT_EQ(room.PlayerIds[2], rival->id);
-    EXPECT_EQ(room.PlayerIds[3], quick->id);
+    const std::optional<PlayerRoomData> room = h.RoomJoined(quick->session);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->PlayerIds[2], rival->id);
+    EXPECT_EQ(room->PlayerIds[3], quick->id);
 }
 
 // A seat held for a person who left is not offered: a quick play takes the room's next free seat.
@@ -397,10 +394,9 @@ TEST(OnlineQuickPlay, ASeatHeldForAPersonWhoLeftIsNotOffered) {
         },
         std::chrono::seconds(10)));
     EXPECT_EQ(hoda->roomId, table.roomId);
-    PlayerRoomData room;
-    const auto joined = h.Last(hoda->session, Consts::EV_LOBY_ROOM_JOINED);
-    ASSERT_TRUE(joined && room.DeSerialize(joined->x));
-    EXPECT_EQ(room.PlayerIds[2], hoda->id);
+    const std::optional<PlayerRoomData> room = h.RoomJoined(hoda->session);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->PlayerIds[2], hoda->id);
     EXPECT_FALSE(logs.Contains("is not free")) << "no seat offered that was not free";
 }
 

@@ -7,6 +7,7 @@
 #include "protocol/Consts.h"
 #include "protocol/Json.h"
 #include "protocol/MessageStruct.h"
+#include "protocol/PlayerRoomData.h"
 #include "protocol/Scrambling.h"
 #include "protocol/TextFields.h"
 
@@ -162,6 +163,13 @@ public:
         for (const MessageStruct& m : outbox.Messages(id))
             if (m.CodeMsg == code) found = m;
         return found;
+    }
+    // The room record of the last "LRJ" the session was sent.
+    std::optional<PlayerRoomData> RoomJoined(SessionId id) {
+        const auto joined = Last(id, Consts::EV_LOBY_ROOM_JOINED);
+        PlayerRoomData room;
+        if (!joined || !room.DeSerialize(joined->x)) return std::nullopt;
+        return room;
     }
     // Runs the rooms until pred holds or the time is up; pred is checked between slices.
     bool RunUntil(const std::function<bool()>& pred,

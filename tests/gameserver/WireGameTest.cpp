@@ -1,4 +1,5 @@
 #include "../base/TempDataDir.h"
+#include "LoopbackPerson.h"
 #include "LoopbackServer.h"
 #include "WirePlayer.h"
 #include "gameserver/Accounts.h"
@@ -6,8 +7,6 @@
 #include "gameserver/GameServerApp.h"
 #include "gameserver/Store.h"
 #include "protocol/HiddenCard.h"
-#include "protocol/Json.h"
-#include "protocol/Scrambling.h"
 #include "protocol/TextFields.h"
 
 #include <boost/beast/core.hpp>
@@ -55,12 +54,7 @@ private:
     std::mutex writing;
 };
 
-MessageStruct message(const std::string& dest, const std::string& code) {
-    MessageStruct m;
-    m.Dest = dest;
-    m.CodeMsg = code;
-    return m;
-}
+using LoopbackPerson::Message;
 
 struct WireSetup {
     Channel channel;
@@ -103,18 +97,12 @@ protected:
         else
             wire = std::make_unique<TcpWire>(port);
         WirePlayer& p = *people.emplace_back(std::make_unique<WirePlayer>(std::move(wire)));
-        PlayerData profile;
-        profile.NickName = nickname;
-        profile.Password = "pw-" + nickname;
-        MessageStruct signUp = message("F", Consts::EV_PROFILE_PLAYER_ASK_CREATE);
-        signUp.i2 = 209;
-        signUp.x = Scrambling::XorEncrypt(Json::PlayerDataToJson(profile));
-        p.Send(signUp);
+        p.Send(LoopbackPerson::SignUpMessage(nickname));
         Until([&] { return p.id != 0; });
-        MessageStruct scene = message("F", Consts::EV_PROFILE_SCENE_NAME);
+        MessageStruct scene = Message("F", Consts::EV_PROFILE_SCENE_NAME);
         scene.s1 = "Lobby";
         p.Send(scene);
-        MessageStruct list = message("L", Consts::EV_LOBY_PLAYER_ASK_AVAILABLE_ROOMS);
+        MessageStruct list = Message("L", Consts::EV_LOBY_PLAYER_ASK_AVAILABLE_ROOMS);
         list.i1 = 1;
         p.Send(list);
         return p;
@@ -141,18 +129,18 @@ TEST_P(WireGame, TwoPeoplePlayATarneebGameToItsEndOverRealConnections) {
     WirePlayer& a = Enter("Nour");
     WirePlayer& b = Enter("Adam");
     a.Send([] {
-        MessageStruct m = message("L", Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM);
+        MessageStruct m = Message("L", Consts::EV_LOBY_PLAYER_ASK_TO_CREATE_ROOM);
         m.i1 = 1;
         return m;
     }());
     ASSERT_TRUE(Until([&] { return a.roomId != 0; }));
-    MessageStruct join = message("L", Consts::EV_LOBY_PLAYER_ASK_TO_JOIN_ROOM);
+    MessageStruct join = Message("L", Consts::EV_LOBY_PLAYER_ASK_TO_JOIN_ROOM);
     join.i1 = b.id;
     join.i2 = a.roomId;
     join.i3 = 3;
     b.Send(join);
     ASSERT_TRUE(Until([&] { return b.roomId == a.roomId; }));
-    MessageStruct start = message("S", Consts::EV_START_GAME);
+    MessageStruct start = Message("S", Consts::EV_START_GAME);
     start.PlayerTarget = -99;
     a.Send(start);
     const auto over = [](const MessageStruct& m) { return m.CodeMsg == Consts::EV_HAND_END && m.s2 == "O"; };
