@@ -99,7 +99,6 @@ void OnlineRoom::leave(int accountId, SessionId session) {
     const int s = room.SeatOf(accountId);
     if (s == 0 || !room.isPersonAt(s) || (session != 0 && seats[s - 1].session != session)) return;
     seats[s - 1] = SeatLink{};
-    heldAccount[s - 1] = accountId;
     room.Leave(accountId);
     Log::w("room " + std::to_string(roomId) + ": account " + std::to_string(accountId) + " left seat " +
                std::to_string(s) + ", held for him",
@@ -336,10 +335,11 @@ void OnlineRoom::publish() {
     // A held seat is listed as its person's, not as the robot playing it meanwhile.
     std::array<PlayerData, 4> shown = room.Players;
     for (int s = 1; s <= 4; ++s) {
+        const std::optional<PlayerData> held = room.HeldPerson(s);
         personAt[s - 1] = room.isPersonAt(s);
-        takenAt[s - 1] = personAt[s - 1] || room.isHeld(s);
-        accountAt[s - 1] = personAt[s - 1] ? room.getPlayerId(s) : room.isHeld(s) ? heldAccount[s - 1] : 0;
-        if (std::optional<PlayerData> held = room.HeldPerson(s)) shown[s - 1] = *held;
+        takenAt[s - 1] = personAt[s - 1] || held;
+        accountAt[s - 1] = personAt[s - 1] ? room.getPlayerId(s) : held ? held->Id : 0;
+        if (held) shown[s - 1] = *held;
         if (takenAt[s - 1])
             ++people;
         else if (lowestFree == 0)

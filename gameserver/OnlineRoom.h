@@ -126,7 +126,6 @@ private:
     const std::uint64_t seed;
     SrvRoom room;
     std::array<SeatLink, 4> seats;
-    std::array<int, 4> heldAccount{}; // who a held seat is kept for
     std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
     bool closed = false;
     bool stepPending = false; // the timer waits for the next step
